@@ -1,0 +1,98 @@
+#pragma once
+// The frame loop and the dispatch boundary.
+//
+// One frame: input -> due scheduler calls -> routines waiting on seconds or conditions ->
+// every-frame calls -> draw -> routines waiting for the end of the frame -> present.
+//
+// Every call into app code (handlers, steps, routines, lifecycle calls, posted service events)
+// goes through dispatch(): an exception ends that call, becomes one debug-log line, and the loop
+// carries on. What the call did before it failed stays.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/controller.hpp"
+#include "platform/engine/routine.hpp"
+#include "platform/engine/scene.hpp"
+#include "platform/engine/scheduler.hpp"
+#include "platform/services.hpp"
+
+namespace pm::engine {
+
+struct FrameHooks {
+    std::function<void()> input;    // poll and deliver input events (through dispatch)
+    std::function<void()> draw;     // draw the scene into the screen
+    std::function<void()> present;  // show the drawn screen
+};
+
+class Engine {
+public:
+    Engine(platform::Services services, std::unique_ptr<Scene> scene,
+           std::vector<std::unique_ptr<Controller>> controllers);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Starts and enables the controllers whose widgets are shown, in scene order.
+    void launch();
+    // One whole frame at the clock's current time.
+    void frame(const FrameHooks& hooks = {});
+    // Only the scheduler pass (the loop wakes for a due call between frames).
+    void runDueCalls();
+    [[nodiscard]] double nextDueTime() const { return scheduler_.nextDue(); }
+    [[nodiscard]] std::uint64_t frameCount() const { return frames_; }
+
+    void setFocus(bool hasFocus);
+    [[nodiscard]] bool hasFocus() const { return focus_; }
+
+    // Runs fn; an exception becomes one debug-log line naming `what`. Returns false on failure.
+    bool dispatch(std::string_view what, const std::function<void()>& fn);
+
+    // User input, as the front ends and the scenario runner deliver it. Each selects the widget,
+    // then acts on it through dispatch; they do nothing on a widget that is not reachable.
+    void press(Widget& w);          // button click, toggle flip
+    void typeInto(TextField& f, std::string_view text);  // typing, then the end of editing
+    void selectOption(Dropdown& d, int index);
+    void setSliderValue(Slider& s, float value);
+
+    [[nodiscard]] Scene& scene() const { return *scene_; }
+    [[nodiscard]] const platform::Services& services() const { return services_; }
+    [[nodiscard]] Scheduler& scheduler() { return scheduler_; }
+    [[nodiscard]] Controller* controller(std::string_view name) const;
+    [[nodiscard]] const std::vector<std::unique_ptr<Controller>>& controllers() const {
+        return controllers_;
+    }
+    [[nodiscard]] std::size_t runningRoutines() const { return routines_.size(); }
+
+    // Used by Controller.
+    void schedule(Controller& c, std::string_view step, double delay, double period, bool repeat);
+    void cancel(Controller& c, std::string_view step);
+    void startRoutine(Controller& c, Routine routine);
+    [[nodiscard]] double now() const { return services_.clock->monotonic(); }
+
+private:
+    struct RunningRoutine {
+        Controller* owner;
+        Routine routine;
+    };
+    void onShownChanged(Widget& w);
+    void refreshLifecycle(Controller& c);
+    // Resumes routines whose wait is of `kind` and satisfied; drops finished ones.
+    void resumeRoutines(bool endOfFrame);
+    void resumeOne(RunningRoutine& r);
+    void drainUiQueue();
+
+    platform::Services services_;
+    std::unique_ptr<Scene> scene_;
+    std::vector<std::unique_ptr<Controller>> controllers_;
+    Scheduler scheduler_;
+    std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    bool launched_ = false;
+    bool focus_ = true;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace pm::engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/style.hpp"
+#include "platform/engine/widgets.hpp"
+
+namespace pm::engine {
+
+// The retained tree of widgets, its style sheet, and the currently selected widget.
+class Scene {
+public:
+    explicit Scene(std::unique_ptr<Widget> root);
+
+    [[nodiscard]] Widget& root() const { return *root_; }
+    // By path from the root ("Home/TodayText"); nullptr if there is none.
+    [[nodiscard]] Widget* find(std::string_view path) const;
+
+    StyleSheet styles;
+    // The resolved look of a widget in its current state.
+    [[nodiscard]] Style styleOf(const Widget& w, std::string_view state = {}) const;
+
+    // The last widget pressed or focused; nullptr when none.
+    [[nodiscard]] Widget* selected() const { return selected_; }
+    void setSelected(Widget* w) { selected_ = w; }
+    [[nodiscard]] std::string selectedName() const { return selected_ ? selected_->name() : ""; }
+
+    // A copy of `templ` placed as the last child of `parent`.
+    Widget& instantiate(const Widget& templ, Widget& parent);
+    // Detaches and destroys a widget (never the root).
+    void destroy(Widget& w);
+
+    // Told whenever a widget is shown or hidden, so the engine can start and enable the
+    // controllers that sit below it.
+    std::function<void(Widget&, bool shown)> onShownChanged;
+
+private:
+    std::unique_ptr<Widget> root_;
+    Widget* selected_ = nullptr;
+};
+
+}  // namespace pm::engine

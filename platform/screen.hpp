@@ -1,0 +1,27 @@
+#pragma once
+#include "platform/texture.hpp"
+
+namespace pm::platform {
+
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+};
+
+enum class SleepTimeout { SystemSetting, NeverSleep };
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    virtual void setResolution(int width, int height, bool fullScreen) = 0;
+    virtual void setSleepTimeout(SleepTimeout timeout) = 0;
+    [[nodiscard]] virtual SleepTimeout sleepTimeout() const = 0;
+    [[nodiscard]] virtual int width() const = 0;
+    [[nodiscard]] virtual int height() const = 0;
+    [[nodiscard]] virtual ScreenRect safeArea() const = 0;
+    // Copies the drawn screen into `into` at (destX, destY). The rectangle is given with y counted
+    // up from the bottom edge of the screen; what does not fit the texture is dropped. Only valid
+    // after the frame has been drawn (routines waiting for the end of the frame).
+    virtual void readPixels(const ScreenRect& rect, Texture& into, int destX, int destY) = 0;
+};
+
+}  // namespace pm::platform

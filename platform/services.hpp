@@ -1,0 +1,50 @@
+#pragma once
+// The platform services one run of the app gets. A composition root (the desktop program, the
+// scenario runner, a test) owns the services and hands the engine this bundle of references.
+
+#include <cassert>
+#include <filesystem>
+
+#include "core/culture_formats.hpp"
+#include "platform/advertising.hpp"
+#include "platform/audio.hpp"
+#include "platform/camera.hpp"
+#include "platform/clock.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/java_bridge.hpp"
+#include "platform/notifications.hpp"
+#include "platform/preferences.hpp"
+#include "platform/screen.hpp"
+#include "platform/share_sheet.hpp"
+#include "platform/ui_queue.hpp"
+
+namespace pm::platform {
+
+struct Paths {
+    std::filesystem::path dataRoot;  // the app's private data folder, no trailing separator
+    std::filesystem::path gallery;   // where exported pictures go
+    std::filesystem::path assets;    // the folder holding scene.json and its sounds and pictures
+};
+
+struct Services {
+    Clock* clock = nullptr;
+    core::CultureFormats* culture = nullptr;
+    Preferences* prefs = nullptr;
+    Audio* audio = nullptr;
+    Camera* camera = nullptr;
+    Screen* screen = nullptr;
+    JavaBridge* bridge = nullptr;
+    Notifications* notifications = nullptr;
+    Advertising* ads = nullptr;
+    ShareSheet* share = nullptr;
+    DebugLog* log = nullptr;
+    UiQueue* uiQueue = nullptr;
+    Paths paths;
+
+    [[nodiscard]] bool complete() const {
+        return clock && culture && prefs && audio && camera && screen && bridge &&
+               notifications && ads && share && log && uiQueue;
+    }
+};
+
+}  // namespace pm::platform
