@@ -1,0 +1,73 @@
+#include "core/day_log.hpp"
+
+#include <stdexcept>
+
+namespace pm::core {
+
+std::string dataFolderPath(std::string_view dataRoot) {
+    std::string path(dataRoot);
+    path += "/Data";
+    return path;
+}
+
+std::string picsFolderPath(std::string_view dataRoot) {
+    std::string path(dataRoot);
+    path += "/Pics";
+    return path;
+}
+
+std::string dayLogPath(std::string_view dataFolder, std::string_view dayKey) {
+    std::string path(dataFolder);
+    path += '/';
+    path += dayKey;
+    return path;
+}
+
+std::string photoPath(std::string_view picsFolder, std::string_view dayKey) {
+    return dayLogPath(picsFolder, dayKey) + ".png";
+}
+
+void createDayLog(const std::string& path) {
+    writeAllTextAtomic(path, "0");
+}
+
+std::int32_t totalOf(const std::vector<std::string>& lines, const CultureFormats& culture) {
+    if (lines.empty()) throw FormatError("the day log has no total line");
+    return culture.parseInt(lines.front());
+}
+
+std::int32_t readTotal(const std::string& path, const CultureFormats& culture) {
+    return totalOf(readAllLines(path), culture);
+}
+
+std::vector<std::string> withEntry(std::vector<std::string> lines, std::int32_t total,
+                                   std::string_view countText, std::string_view timeText) {
+    lines.at(0) = std::to_string(total);
+    std::string entry(countText);
+    entry += ';';
+    entry += timeText;
+    lines.push_back(std::move(entry));
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+void recordEntry(const std::string& path, std::int32_t total, std::string_view countText,
+                 const LocalDateTime& moment, const CultureFormats& culture) {
+    auto lines =
+        withEntry(readAllLines(path), total, countText, culture.hourMinuteDesignator(moment));
+    writeAllTextAtomic(path, joinLines(lines));
+}
+
+std::vector<FileRecord> listDayLogs(const std::string& dataFolder) {
+    return listFilesByCreationTime(dataFolder);
+}
+
+}  // namespace pm::core

@@ -1,0 +1,60 @@
+#pragma once
+// The DayLog: one text file per logged day in the Data folder, named by the bare DayKey.
+//
+//   line 1     the day's total, in decimal
+//   line 2..n  one entry per recording, oldest first: the count text as typed, ";", and the time
+//              of day as "hh:mmtt" in the device's culture
+//
+// A new DayLog holds the single line "0" without a line end; a rewritten one ends every line in a
+// line feed. Line 1 is always the sum of the entries' counts. Every write replaces the file whole
+// through a temporary file, so a crash mid-write never loses the day's total.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/culture_formats.hpp"
+#include "core/file_io.hpp"
+#include "core/local_date_time.hpp"
+
+namespace pm::core {
+
+inline constexpr std::int32_t kDailyGoal = 1000;
+
+// The folders under DataRoot (given without a trailing separator), by plain concatenation.
+[[nodiscard]] std::string dataFolderPath(std::string_view dataRoot);
+[[nodiscard]] std::string picsFolderPath(std::string_view dataRoot);
+// The Data folder joined with the DayKey; the Pics folder joined with DayKey + ".png".
+[[nodiscard]] std::string dayLogPath(std::string_view dataFolder, std::string_view dayKey);
+[[nodiscard]] std::string photoPath(std::string_view picsFolder, std::string_view dayKey);
+
+// Writes a DayLog holding "0", replacing whatever is there.
+void createDayLog(const std::string& path);
+
+// Line 1 parsed as a whole number in the culture's format. Throws FormatError when there is no
+// line 1 or it is not a 32-bit whole number.
+[[nodiscard]] std::int32_t totalOf(const std::vector<std::string>& lines,
+                                   const CultureFormats& culture);
+// Reads the file (throws std::runtime_error when it cannot) and takes its total.
+[[nodiscard]] std::int32_t readTotal(const std::string& path, const CultureFormats& culture);
+
+// The lines with line 1 replaced by `total` and the entry "countText;timeText" appended. Throws
+// std::out_of_range for a DayLog without a line 1.
+[[nodiscard]] std::vector<std::string> withEntry(std::vector<std::string> lines, std::int32_t total,
+                                                 std::string_view countText,
+                                                 std::string_view timeText);
+// Every line followed by a line feed.
+[[nodiscard]] std::string joinLines(const std::vector<std::string>& lines);
+
+// Reads the DayLog, sets its total to `total` (the caller has already added the count), appends
+// the entry with `moment` as "hh:mmtt" in the culture, and replaces the file. A read failure ends
+// it before anything is written.
+void recordEntry(const std::string& path, std::int32_t total, std::string_view countText,
+                 const LocalDateTime& moment, const CultureFormats& culture);
+
+// Every file of the Data folder, oldest creation time first: the days in the order they were
+// logged (the names do not sort by date). The last one is taken to be the current day's.
+[[nodiscard]] std::vector<FileRecord> listDayLogs(const std::string& dataFolder);
+
+}  // namespace pm::core
