@@ -9,6 +9,7 @@
 namespace pm::engine {
 
 class Engine;
+class SceneLoaderAccess;
 class Scene;
 
 // A controller sits on a widget (its view): it starts the first time that widget is shown in the
@@ -47,6 +48,7 @@ protected:
 
 private:
     friend class Engine;
+    friend class SceneLoaderAccess;
     Engine* engine_ = nullptr;
     Widget* widget_ = nullptr;
     std::string name_;

@@ -29,11 +29,13 @@ public:
         std::string expected;  // kind name, for messages
         std::function<bool(Widget*)> assign;  // false when the widget is of the wrong kind
         Need need;
+        Widget* bound = nullptr;  // set by the scene loader
     };
     struct ControllerBinding {
         std::string name;
         std::function<bool(Controller*)> assign;
         Need need;
+        Controller* bound = nullptr;
     };
     enum class ValueKind { Sound, SoundList, Picture, PictureList, Text, TextList, Number };
     struct Value {
@@ -65,7 +67,7 @@ public:
                                 slot = typed;
                                 return true;
                             },
-                            need});
+                            need, nullptr});
     }
     template <class C>
     void bindController(std::string name, C*& slot, Need need = Need::Required) {
@@ -76,7 +78,7 @@ public:
                                    slot = typed;
                                    return true;
                                },
-                               need});
+                               need, nullptr});
     }
 
     void sound(std::string name, platform::SoundClip& slot, Need need = Need::Required);

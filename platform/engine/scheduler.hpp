@@ -50,24 +50,28 @@ private:
     struct Entry {
         Controller* owner;
         std::string name;
-        double first;       // first due time
-        double period;      // < 0: once
-        std::uint64_t n;    // how many times it has run
-        std::uint64_t seq;  // scheduling order, for ties
-        std::uint64_t id;
-        std::uint64_t lastPass;  // pass in which it last ran (for non-positive periods)
+        double first;        // first due time
+        double period;       // repeating calls only
+        bool repeating;
+        std::uint64_t n;     // how many times it has run
+        std::uint64_t seq;   // scheduling order, for ties
+        std::uint64_t lastPass;
+        std::size_t runsInPass;
         [[nodiscard]] double due() const {
-            return period > 0 ? first + static_cast<double>(n) * period : first;
+            return repeating && period > 0 ? first + static_cast<double>(n) * period : first;
+        }
+        // A non-positive period runs once per pass; after that it waits for the next pass.
+        [[nodiscard]] bool waitsForNextPass(std::uint64_t pass) const {
+            return repeating && period <= 0 && lastPass == pass;
         }
     };
 
-    void add(Controller& owner, std::string_view name, double due, double period);
+    void add(Controller& owner, std::string_view name, double due, double period, bool repeating);
     // Index of the entry to run next at `now` in the current pass, or npos.
     [[nodiscard]] std::size_t pickNext(double now) const;
 
     std::vector<Entry> entries_;
     std::uint64_t nextSeq_ = 0;
-    std::uint64_t nextId_ = 1;
     std::uint64_t pass_ = 0;
 };
 

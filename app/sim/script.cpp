@@ -1,0 +1,67 @@
+#include "app/sim/script.hpp"
+
+#include <sstream>
+
+namespace pm::app::sim {
+
+std::vector<Word> splitWords(const std::string& line, int lineNumber) {
+    std::vector<Word> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (c == ' ' || c == '\t' || c == '\r') {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        if (c == '"') {
+            std::string text;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d != '\\') {
+                    text.push_back(d);
+                    continue;
+                }
+                if (i >= line.size()) break;
+                switch (const char e = line[i++]) {
+                    case 'n': text.push_back('\n'); break;
+                    case 't': text.push_back('\t'); break;
+                    case '"': text.push_back('"'); break;
+                    case '\\': text.push_back('\\'); break;
+                    default: throw ScriptError(lineNumber, std::string("unknown escape \\") + e);
+                }
+            }
+            if (!closed) throw ScriptError(lineNumber, "a text is not closed with \"");
+            words.push_back({std::move(text), true});
+            continue;
+        }
+        std::size_t j = i;
+        while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r') ++j;
+        words.push_back({line.substr(i, j - i), false});
+        i = j;
+    }
+    return words;
+}
+
+std::vector<Command> parseScript(const std::string& text) {
+    std::vector<Command> out;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        auto words = splitWords(line, n);
+        if (words.empty()) continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out.push_back({n, line, std::move(words)});
+    }
+    return out;
+}
+
+}  // namespace pm::app::sim

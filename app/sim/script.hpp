@@ -1,0 +1,37 @@
+#pragma once
+// A scenario file: one command a line, words separated by spaces, texts in double quotes with
+// \n \t \" \\ escapes, and # comments.
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pm::app::sim {
+
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+struct Command {
+    int line = 0;
+    std::string source;  // the line as written
+    std::vector<Word> words;
+};
+
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& message)
+        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+    [[nodiscard]] int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// Splits one line into words; throws ScriptError on an unterminated text or a bad escape.
+[[nodiscard]] std::vector<Word> splitWords(const std::string& line, int lineNumber);
+[[nodiscard]] std::vector<Command> parseScript(const std::string& text);
+
+}  // namespace pm::app::sim

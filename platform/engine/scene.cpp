@@ -1,0 +1,47 @@
+#include "platform/engine/scene.hpp"
+
+#include <stdexcept>
+
+namespace pm::engine {
+
+Scene::Scene(std::unique_ptr<Widget> root) : root_(std::move(root)) { root_->scene_ = this; }
+
+Widget* Scene::find(std::string_view path) const { return root_->find(path); }
+
+Style Scene::styleOf(const Widget& w, std::string_view state) const {
+    const std::string base = w.style.empty() ? std::string(kindName(w.kind())) : w.style;
+    Style out = resolveStyle(styles, base);
+    if (!state.empty()) {
+        const std::string stateName = base + ":" + std::string(state);
+        if (styles.contains(stateName)) out = out.mergedWith(resolveStyle(styles, stateName));
+    }
+    return out;
+}
+
+Widget& Scene::instantiate(const Widget& templ, Widget& parent) {
+    return parent.addChild(templ.clone());
+}
+
+namespace {
+bool contains(const Widget& tree, const Widget* w) {
+    if (&tree == w) return true;
+    for (const auto& c : tree.children())
+        if (contains(*c, w)) return true;
+    return false;
+}
+}  // namespace
+
+void Scene::destroy(Widget& w) {
+    Widget* parent = w.parent();
+    if (!parent) throw std::logic_error("the scene's root cannot be destroyed");
+    if (selected_ && contains(w, selected_)) selected_ = nullptr;
+    auto& kids = parent->children_;
+    for (auto it = kids.begin(); it != kids.end(); ++it) {
+        if (it->get() == &w) {
+            kids.erase(it);
+            return;
+        }
+    }
+}
+
+}  // namespace pm::engine
