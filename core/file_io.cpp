@@ -1,0 +1,188 @@
+#include "core/file_io.hpp"
+
+// POSIX calls are kept to this one file: the standard library cannot flush a file or a folder to
+// disk, nor tell a file's status-change time.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+namespace pm::core {
+namespace {
+
+[[noreturn]] void fail(std::string_view what, const std::filesystem::path& path, int error) {
+    throw std::runtime_error(std::string(what) + " '" + path.string() +
+                             "': " + std::generic_category().message(error));
+}
+
+// Closes the descriptor on every path out of a function.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    [[nodiscard]] int get() const { return fd_; }
+    // Closes now and reports the error, since close can be where a delayed write fails.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+  private:
+    int fd_;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail("cannot open", path, errno);
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) fail("cannot read", path, errno);
+    if (S_ISDIR(st.st_mode)) fail("cannot read", path, EISDIR);
+    std::string data;
+    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot read", path, errno);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return data;
+}
+
+std::string_view withoutByteOrderMark(std::string_view text) {
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    if (text.substr(0, kBom.size()) == kBom) text.remove_prefix(kBom.size());
+    return text;
+}
+
+void writeAll(int fd, const char* data, std::size_t size, const std::filesystem::path& path) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("cannot write", path, errno);
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
+void syncFolder(const std::filesystem::path& folder, const std::filesystem::path& target) {
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) fail("cannot flush the folder of", target, errno);
+    // Some file systems cannot flush a folder at all; the rename is as durable as they allow.
+    if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != ENOTSUP)
+        fail("cannot flush the folder of", target, errno);
+}
+
+void writeAtomic(const std::filesystem::path& path, const char* data, std::size_t size) {
+    if (path.filename().empty()) fail("cannot write", path, EISDIR);
+    const std::filesystem::path folder =
+        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string stem = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid());
+
+    // O_EXCL picks a name nobody holds, even one left behind by a crashed run.
+    std::filesystem::path temp;
+    int raw = -1;
+    for (int counter = 0; raw < 0; ++counter) {
+        temp = folder / (stem + "-" + std::to_string(counter));
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (raw < 0 && (errno != EEXIST || counter >= 1000)) fail("cannot write", path, errno);
+    }
+    Fd fd(raw);
+    try {
+        writeAll(fd.get(), data, size, path);
+        if (::fsync(fd.get()) != 0) fail("cannot flush", path, errno);
+        if (const int error = fd.close(); error != 0) fail("cannot write", path, error);
+        if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    syncFolder(folder, path);
+}
+
+std::int64_t toNanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 +
+           static_cast<std::int64_t>(t.tv_nsec);
+}
+
+}  // namespace
+
+std::string readAllText(const std::filesystem::path& path) {
+    std::string data = readFile(path);
+    data.erase(0, data.size() - withoutByteOrderMark(data).size());
+    return data;
+}
+
+std::vector<std::string> readAllLines(const std::filesystem::path& path) {
+    const std::string data = readAllText(path);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < data.size()) {
+        const char c = data[i];
+        if (c == '\n' || c == '\r') {
+            lines.emplace_back(data, start, i - start);
+            i += (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ? 2u : 1u;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < data.size()) lines.emplace_back(data, start);
+    return lines;
+}
+
+std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path) {
+    const std::string data = readFile(path);
+    return {data.begin(), data.end()};
+}
+
+void writeAllTextAtomic(const std::filesystem::path& path, std::string_view text) {
+    writeAtomic(path, text.data(), text.size());
+}
+
+void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    // Reading bytes as chars is allowed by the aliasing rules.
+    writeAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::int64_t creationTimeUtc(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) fail("cannot read the times of", path, errno);
+    return std::min(toNanoseconds(st.st_mtim), toNanoseconds(st.st_ctim));
+}
+
+std::vector<FileRecord> listFilesByCreationTime(const std::filesystem::path& folder) {
+    std::vector<FileRecord> files;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) fail("cannot list", folder, error.value());
+    for (const auto& entry : it) {
+        std::string name = entry.path().filename().string();
+        // Hidden names are the temporaries of writes a crash interrupted, never the app's files.
+        if (name.empty() || name.front() == '.') continue;
+        if (!entry.is_regular_file()) continue;
+        files.push_back({std::move(name), entry.path(), creationTimeUtc(entry.path())});
+    }
+    std::stable_sort(files.begin(), files.end(), [](const FileRecord& a, const FileRecord& b) {
+        return a.creationTimeNs < b.creationTimeNs;
+    });
+    return files;
+}
+
+}  // namespace pm::core

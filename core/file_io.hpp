@@ -1,0 +1,42 @@
+#pragma once
+// Whole-file reads and crash-safe whole-file writes, and the folder listing the app sorts by
+// creation time. Every failure throws std::runtime_error naming the file and the OS error.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pm::core {
+
+// The whole file as bytes. A leading UTF-8 byte-order mark is dropped, as text readers do.
+[[nodiscard]] std::string readAllText(const std::filesystem::path& path);
+// The file's lines, split at "\n", "\r\n" or a lone "\r", without their line ends. A last line
+// without a line end counts; a line end at the very end adds no empty line; an empty file has no
+// lines.
+[[nodiscard]] std::vector<std::string> readAllLines(const std::filesystem::path& path);
+[[nodiscard]] std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path);
+
+// Replaces the file whole: writes a temporary file in the same folder, flushes it to disk, renames
+// it over the target and flushes the folder. A crash leaves the old or the new file, never a torn
+// one; on failure the temporary file is removed and the old file stays as it was.
+void writeAllTextAtomic(const std::filesystem::path& path, std::string_view text);
+void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// Nanoseconds since the Unix epoch at which the file came to be, taken as the earlier of its last
+// modification and its last status change (the file system keeps no birth time we can rely on).
+[[nodiscard]] std::int64_t creationTimeUtc(const std::filesystem::path& path);
+
+struct FileRecord {
+    std::string name;
+    std::filesystem::path fullPath;
+    std::int64_t creationTimeNs = 0;
+};
+
+// The folder's regular files, oldest first; files of equal time keep the directory's order.
+// Names starting with "." are left out: they are the temporary files of an interrupted write.
+[[nodiscard]] std::vector<FileRecord> listFilesByCreationTime(const std::filesystem::path& folder);
+
+}  // namespace pm::core

@@ -1,0 +1,18 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/common/icu_culture.hpp"
+
+namespace pm::platform::test {
+
+// Each culture is built once per test program: loading ICU's data is the slow part.
+inline const IcuCulture& culture(const std::string& name) {
+    static std::map<std::string, std::unique_ptr<IcuCulture>> cache;
+    auto& slot = cache[name];
+    if (!slot) slot = std::make_unique<IcuCulture>(name);
+    return *slot;
+}
+
+}  // namespace pm::platform::test

@@ -1,0 +1,206 @@
+#include "core/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "temp_folder.hpp"
+
+namespace pm::core {
+namespace {
+
+using platform::test::TempFolder;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+void writePlain(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void setModified(const std::filesystem::path& path, std::int64_t secondsSinceEpoch) {
+    const struct timespec times[2] = {{secondsSinceEpoch, 0}, {secondsSinceEpoch, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+constexpr std::int64_t kNs = 1'000'000'000;
+
+struct LinesCase {
+    const char* label;
+    std::string content;
+    std::vector<std::string> lines;
+};
+
+TEST(ReadAllLines, SplitsAtEveryKindOfLineEnd) {
+    const std::vector<LinesCase> cases = {
+        {"empty file", "", {}},
+        {"no line end", "0", {"0"}},
+        {"final line end adds nothing", "0\n", {"0"}},
+        {"lf", "12\n5;07:05PM\n", {"12", "5;07:05PM"}},
+        {"crlf", "12\r\n5;07:05PM\r\n", {"12", "5;07:05PM"}},
+        {"lone cr", "12\r5;07:05PM", {"12", "5;07:05PM"}},
+        {"mixed", "a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+        {"empty line inside", "a\n\nb", {"a", "", "b"}},
+        {"only a line end", "\n", {""}},
+        {"two crlf", "\r\n\r\n", {"", ""}},
+        {"cr then crlf", "a\r\r\nb", {"a", "", "b"}},
+        {"lf then cr", "a\n\r", {"a", ""}},
+        {"byte-order mark dropped",
+         "\xEF\xBB\xBF"
+         "40\n",
+         {"40"}},
+        {"spaces kept", " 1 \n", {" 1 "}},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        const auto file = folder / "f";
+        writePlain(file, c.content);
+        EXPECT_EQ(readAllLines(file), c.lines) << c.label;
+    }
+}
+
+TEST(ReadAll, MissingFileThrowsNamingIt) {
+    TempFolder folder;
+    const auto file = folder / "01.02.2021";
+    for (auto read : {+[](const std::filesystem::path& p) { (void)readAllText(p); },
+                      +[](const std::filesystem::path& p) { (void)readAllLines(p); },
+                      +[](const std::filesystem::path& p) { (void)readAllBytes(p); }}) {
+        try {
+            read(file);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            EXPECT_THAT(e.what(), HasSubstr("01.02.2021"));
+        }
+    }
+    EXPECT_THROW((void)readAllText(folder.path()), std::runtime_error) << "a folder";
+}
+
+TEST(WriteAtomic, ReplacesTheWholeFileAndLeavesNoTemporary) {
+    TempFolder folder;
+    const auto file = folder / "05.03.2021";
+    writeAllTextAtomic(file, "120\n5;07:05PM\n");
+    writeAllTextAtomic(file, "0");
+    EXPECT_EQ(readAllText(file), "0");
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("05.03.2021"));
+
+    const std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', 0, 0, 0xFF, '\n', '\r'};
+    const auto pic = folder / "05.03.2021.png";
+    writeAllBytesAtomic(pic, bytes);
+    EXPECT_EQ(readAllBytes(pic), bytes);
+    writeAllBytesAtomic(pic, {});
+    EXPECT_THAT(readAllBytes(pic), IsEmpty());
+}
+
+TEST(WriteAtomic, FailureThrowsAndKeepsTheOldState) {
+    TempFolder folder;
+
+    // The target is a folder: the rename fails after the temporary was written.
+    const auto asFolder = folder / "Data";
+    std::filesystem::create_directories(asFolder / "inner");
+    try {
+        writeAllTextAtomic(asFolder, "x");
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Data"));
+        EXPECT_THAT(e.what(), HasSubstr("directory"));  // the OS error's own words
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(asFolder / "inner"));
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("Data"));
+
+    // The folder does not exist.
+    const auto orphan = folder / "missing" / "f";
+    EXPECT_THROW(writeAllTextAtomic(orphan, "x"), std::runtime_error);
+    EXPECT_THROW(writeAllBytesAtomic(orphan, std::vector<std::uint8_t>{1}), std::runtime_error);
+}
+
+TEST(WriteAtomic, UnwritableFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempFolder folder;
+    const auto sub = folder / "ro";
+    std::filesystem::create_directories(sub);
+    const auto file = sub / "f";
+    writeAllTextAtomic(file, "old");
+    std::filesystem::permissions(
+        sub, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_THROW(writeAllTextAtomic(file, "new"), std::runtime_error);
+    EXPECT_EQ(readAllText(file), "old");
+    std::filesystem::permissions(sub, std::filesystem::perms::owner_all);
+    EXPECT_THAT(namesIn(sub), ElementsAre("f"));
+}
+
+TEST(CreationTime, IsTheEarlierOfModificationAndStatusChange) {
+    TempFolder folder;
+    const auto file = folder / "f";
+    writeAllTextAtomic(file, "x");
+
+    setModified(file, 1'000'000'000);  // into the past: the modification is earlier
+    EXPECT_EQ(creationTimeUtc(file), 1'000'000'000 * kNs);
+
+    // Into the future: the status change (just now) is earlier.
+    const std::int64_t future = 4'000'000'000;
+    setModified(file, future);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    const std::int64_t ctime = st.st_ctim.tv_sec * kNs + st.st_ctim.tv_nsec;
+    ASSERT_LT(ctime, future * kNs);
+    EXPECT_EQ(creationTimeUtc(file), ctime);
+
+    EXPECT_THROW((void)creationTimeUtc(folder / "missing"), std::runtime_error);
+}
+
+TEST(ListFilesByCreationTime, OldestFirstRegularFilesOnly) {
+    TempFolder folder;
+    for (const char* name : {"03.01.2021", "01.01.2021", "02.01.2021"})
+        writeAllTextAtomic(folder / name, "0");
+    setModified(folder / "02.01.2021", 1'600'000'000);
+    setModified(folder / "03.01.2021", 1'600'000'100);
+    setModified(folder / "01.01.2021", 1'600'000'200);
+    std::filesystem::create_directories(folder / "Pics");
+    writePlain(folder / ".01.01.2021.tmp-77-0", "torn");  // left by a crash mid-write
+
+    const auto files = listFilesByCreationTime(folder.path());
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].name, "02.01.2021");
+    EXPECT_EQ(files[1].name, "03.01.2021");
+    EXPECT_EQ(files[2].name, "01.01.2021");
+    EXPECT_EQ(files[0].fullPath, folder / "02.01.2021");
+    EXPECT_EQ(files[0].creationTimeNs, 1'600'000'000 * kNs);
+}
+
+TEST(ListFilesByCreationTime, EqualTimesKeepTheDirectoryOrder) {
+    TempFolder folder;
+    for (int i = 0; i < 12; ++i) {
+        const auto file = folder / ("f" + std::to_string(i));
+        writeAllTextAtomic(file, "0");
+        setModified(file, 1'500'000'000);
+    }
+    std::vector<std::string> listed;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        listed.push_back(entry.path().filename().string());
+
+    std::vector<std::string> names;
+    for (const auto& f : listFilesByCreationTime(folder.path())) names.push_back(f.name);
+    EXPECT_EQ(names, listed);
+}
+
+TEST(ListFilesByCreationTime, MissingFolderThrows) {
+    TempFolder folder;
+    EXPECT_THROW((void)listFilesByCreationTime(folder / "Data"), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace pm::core
