@@ -2,11 +2,14 @@
 
 #include <memory>
 
+#include "app/daily_log/main.hpp"
+
 namespace pm::app {
 
 engine::ControllerRegistry appControllers() {
     engine::ControllerRegistry registry;
     // One line per controller class: registry["Name"] = [] { return std::make_unique<Name>(); };
+    registry["Main"] = [] { return std::make_unique<Main>(); };
     return registry;
 }
 

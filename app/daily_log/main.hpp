@@ -1,0 +1,212 @@
+#pragma once
+// Main: the app's central controller. It owns the home screen (today's date, total, what is left
+// of the daily goal, today's photo), the tempo settings, the push-up session, the recording of
+// counts and the advertisements. Its member definitions live with the subsystem each belongs to:
+//
+//   app/daily_log/main.cpp            start sequence, home screen, focus, small handlers
+//   app/daily_log/main_describe.cpp   the table of bindings, values, handlers and steps
+//   app/daily_log/main_recording.cpp  recording a session or a manual count
+//   app/session/main_tempo.cpp        the tempo settings
+//   app/session/main_session.cpp      the session runner
+//   app/intro_ads/main_ads.cpp        the advertisements
+//   app/photos/                       SavePic, with the camera
+//
+// Fields are declared in the order the product's design lists them; widget bindings are set by
+// the scene. The daily goal is fixed (core::kDailyGoal).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/local_date_time.hpp"
+#include "platform/advertising.hpp"
+#include "platform/audio.hpp"
+#include "platform/engine/controller.hpp"
+#include "platform/engine/picture.hpp"
+#include "platform/engine/widgets.hpp"
+
+namespace pm::app {
+
+class Main final : public engine::Controller {
+  public:
+    Main();
+    ~Main() override;
+    Main(const Main&) = delete;
+    Main& operator=(const Main&) = delete;
+
+    void describe(engine::Description& d) override;
+    // The start sequence; later steps rely on earlier ones.
+    void start() override;
+    // Does nothing: nothing of Main runs every frame.
+    void update() override {}
+    void onApplicationFocus(bool hasFocus) override;
+
+    // --- Home screen ---
+    void UpdateTodayPic();
+    void showToast(const std::string& s);
+    void StayTuned();
+    void ExecuteThePerfectPushup();
+    void OnStatsButton() {}
+    void OnMusicToggle() {}
+
+    // --- Tempo settings ---
+    void OnMetronomeToggle();
+    void onUpChange();
+    void onDownChange();
+    void onPauseChange();
+    void onGuesstimatorChange();
+    void OnEncouragementToggle();
+    void OnMetronomeTickerToggleChange();
+    void OnPosNegToggle();
+
+    // --- Session ---
+    void onDoPushupsButton();
+    void OnChangePushupText();
+    void OnEndSession();
+    void IncrementPushupsManually();
+    void DecrementPushupsManually();
+
+    // --- Recording ---
+    void SubmitStats();
+    void onManualChanged();
+    void onSubmitManual();
+
+    // --- Photos: files the PNG under the current day and stores its rotation (app/photos/).
+    void SavePic(std::span<const std::uint8_t> b, float r);
+
+    // --- Advertisements ---
+    void UserChoseToWatchAd();
+    void HandleOnAdLoaded();
+    void HandleOnAdFailedToLoad();
+    void HandleRewardedAdLoaded();
+    void HandleRewardedAdFailedToLoad();
+    void HandleRewardedAdOpening();
+    void HandleRewardedAdFailedToShow();
+    void HandleRewardedAdClosed();
+    void HandleUserEarnedReward();
+
+    // --- Fields, in the design's order ---
+  private:
+    std::string DataFolderPath;
+
+  public:
+    std::string PicsFolderPath;
+    std::string dateString;
+    engine::Label* TodayText = nullptr;
+    engine::Label* CurrentPUsText = nullptr;
+    engine::Label* GoalText = nullptr;
+
+  private:
+    core::LocalDateTime DT;
+    std::int32_t numPushups = 0;
+
+  public:
+    engine::Toggle* musicToggle = nullptr;  // bound, not used by the code
+    engine::Toggle* MetronomeToggle = nullptr;
+    engine::Toggle* MetronomeTickerToggle = nullptr;
+    engine::TextField* DownField = nullptr;
+    engine::TextField* UpField = nullptr;
+    engine::TextField* PauseField = nullptr;
+
+  private:
+    float UpTime = 0;
+    float DownTime = 0;
+    float PauseTime = 0;
+
+  public:
+    engine::TextField* AverageTimeGuestimator = nullptr;
+    engine::Toggle* EncouragementToggle = nullptr;
+    engine::Toggle* PositiveEncouragementToggle = nullptr;
+    engine::Toggle* NegativeEncouragementToggle = nullptr;
+
+  private:
+    bool pos = false;
+
+  public:
+    engine::Label* PushupsText = nullptr;
+    engine::Label* PushupTimer = nullptr;  // bound, not used by the code
+
+  private:
+    std::int32_t Countdown = 0;
+
+  public:
+    platform::SoundClip CountTimerSound;
+
+  private:
+    float Timer = 0;  // declared, not used by the code
+
+  public:
+    engine::Label* TimerText = nullptr;
+    std::vector<platform::SoundClip> AudioClips;
+    engine::Label* PushupCounterText = nullptr;
+    std::int32_t PushupCounter = 0;
+    engine::Button* EndSessionButton = nullptr;
+    engine::TextField* PushupInputField = nullptr;
+    engine::Label* ElapsedTimeText = nullptr;
+    engine::Label* AverageTimeText = nullptr;
+    engine::TextField* ManualInputField = nullptr;
+
+  private:
+    std::unique_ptr<platform::BannerAd> bannerView;
+    std::unique_ptr<platform::BannerAd> retiredBanner;  // kept alive through its own event
+    std::unique_ptr<platform::FullScreenAd> rewardedAd;
+
+  public:
+    engine::Image* TodayPic = nullptr;
+    engine::Button* RemoveWatermarkButton = nullptr;
+    engine::Widget* WaterMarkText = nullptr;
+
+  private:
+    std::unique_ptr<platform::FullScreenAd> interstitial;
+
+  public:
+    engine::Image* PushupTimerImage = nullptr;
+    std::vector<engine::PicturePtr> perfectpushupSprites;
+    engine::Slider* MetronomeSlider = nullptr;
+
+  private:
+    core::LocalDateTime TimerStartTime;
+    core::LocalDateTime TimerEndTime;
+    float f = 0;
+    float averageTime = 0;
+
+    // The advertisement units: settings of the build, given by the scene as texts.
+    std::string bannerUnitId;
+    std::string interstitialUnitId;
+    std::string rewardedUnitId;
+
+    // --- Private steps ---
+    void initializeAds();
+    void RequestBanner();
+    void DoRewardedAdStuff();
+    void RequestInterstitial();
+    void showInterstitialIfLoaded();
+
+    void CrunchPUtime();
+    void restoreTempoSettings();
+    void restoreModes();
+    void setTickLabel(const std::string& text);
+
+    void StartCountdown();
+    void StartTimer();
+    void metronomethingyGo();
+    void SayDown();
+    void DownFill();
+    void SayHold();
+    void SayUp();
+    void IncrementPushupCounter();
+    void MetronomeTick();
+    void updateAverage();
+
+    void NewEntry();
+    void refreshHomeTexts();
+    void openDay(const std::string& dayKey);
+    [[nodiscard]] std::string todayKey() const;
+    [[nodiscard]] std::string dayLogPathOf(const std::string& dayKey) const;
+    [[nodiscard]] const platform::SoundClip& clip(std::size_t index) const;
+    [[nodiscard]] const engine::PicturePtr& sprite(std::size_t index) const;
+};
+
+}  // namespace pm::app

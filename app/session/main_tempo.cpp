@@ -1,0 +1,146 @@
+// The tempo settings: the mode, the phase lengths, the average time per push-up, the ticks and
+// the encouragement toggles, and their restore at start.
+#include <stdexcept>
+
+#include "app/daily_log/main.hpp"
+#include "core/prefs_keys.hpp"
+#include "core/tempo_rules.hpp"
+
+namespace pm::app {
+namespace {
+
+using core::TempoField;
+
+// The three stages every time field runs: the fixed replacements, the parse, the clamp. The
+// phase fields store the parsed value at once (`value`), so a clamp overwrites it; a text that
+// does not parse ends the handler here with the field as it stands.
+void checkTimeField(TempoField field, engine::TextField& input, const core::CultureFormats& culture,
+                    float* value) {
+    if (const auto replacement = core::tempoReplacement(field, input.text()))
+        input.setText(std::string(*replacement));
+    const float parsed = core::parseTempo(input.text(), culture);
+    if (value) *value = parsed;
+    const auto clamped = core::clampTempo(field, parsed);
+    if (clamped.text) {
+        if (value) *value = clamped.value;
+        input.setText(std::string(*clamped.text));
+    }
+}
+
+}  // namespace
+
+void Main::OnMetronomeToggle() {
+    const auto& culture = *services().culture;
+    if (MetronomeToggle->isOn()) {
+        // The up field sets both lengths; the down field is kept equal to it by its handlers.
+        const float up = core::parseTempo(UpField->text(), culture);
+        UpTime = up;
+        DownTime = up;
+        PauseTime = core::parseTempo(PauseField->text(), culture);
+        UpField->setInteractable(true);
+        PauseField->setInteractable(true);
+        DownField->setInteractable(true);
+        AverageTimeGuestimator->setInteractable(false);
+        CrunchPUtime();
+        setTickLabel(std::string(core::kTickLabelHalfway));
+        MetronomeSlider->setShown(false);
+    } else {
+        UpField->setInteractable(false);
+        PauseField->setInteractable(false);
+        DownField->setInteractable(false);
+        AverageTimeGuestimator->setInteractable(true);
+        AverageTimeGuestimator->setText(culture.formatFloat(averageTime));
+        setTickLabel(core::tickLabelEvery(averageTime * 0.25f, culture));
+        PushupTimerImage->setShown(false);
+    }
+}
+
+// The average time a metronome cycle gives, without its extra tenth of a second. averageTime
+// itself is left alone: it is the measured one.
+void Main::CrunchPUtime() {
+    const auto& culture = *services().culture;
+    const float v = core::cycleWithoutExtra(UpTime, PauseTime);
+    AverageTimeGuestimator->setText(culture.formatFloat(v));
+    setTickLabel(core::tickLabelEvery(v * 0.25f, culture));
+}
+
+void Main::onUpChange() {
+    checkTimeField(TempoField::Up, *UpField, *services().culture, &UpTime);
+    DownField->setText(UpField->text());
+    DownTime = UpTime;
+    CrunchPUtime();
+}
+
+void Main::onDownChange() {
+    checkTimeField(TempoField::Down, *DownField, *services().culture, &DownTime);
+    UpField->setText(DownField->text());
+    UpTime = DownTime;
+    CrunchPUtime();
+}
+
+void Main::onPauseChange() {
+    checkTimeField(TempoField::Pause, *PauseField, *services().culture, &PauseTime);
+    CrunchPUtime();
+}
+
+// Only the field and the tick label change: the session reads the field at "GO!".
+void Main::onGuesstimatorChange() {
+    const auto& culture = *services().culture;
+    checkTimeField(TempoField::Average, *AverageTimeGuestimator, culture, nullptr);
+    const float period = core::parseTempo(AverageTimeGuestimator->text(), culture);
+    setTickLabel(core::tickLabelEvery(period * 0.25f, culture));
+}
+
+void Main::OnMetronomeTickerToggleChange() {
+    MetronomeSlider->setShown(MetronomeTickerToggle->isOn());
+}
+
+void Main::OnEncouragementToggle() {
+    const bool on = EncouragementToggle->isOn();
+    PositiveEncouragementToggle->setInteractable(on);
+    NegativeEncouragementToggle->setInteractable(on);
+}
+
+// Exactly one of the two stays on: the one that is on cannot be turned off, and turning the
+// other on turns it off. Setting a toggle here runs this again through its change event; that
+// run finds one toggle on and does nothing.
+void Main::OnPosNegToggle() {
+    if (!PositiveEncouragementToggle->isOn() && !NegativeEncouragementToggle->isOn())
+        (pos ? PositiveEncouragementToggle : NegativeEncouragementToggle)->setIsOn(true);
+    if (PositiveEncouragementToggle->isOn() && NegativeEncouragementToggle->isOn()) {
+        (pos ? PositiveEncouragementToggle : NegativeEncouragementToggle)->setIsOn(false);
+        pos = !pos;
+    }
+}
+
+// Start-up: the stored average time and the tick label it gives.
+void Main::restoreTempoSettings() {
+    const auto& s = services();
+    const std::string key(core::prefs::kAverageTime);
+    averageTime =
+        s.prefs->hasKey(key) ? s.prefs->getFloat(key) : core::prefs::kAverageTimeWhenAbsent;
+    AverageTimeGuestimator->setText(s.culture->formatFloat(averageTime));
+    setTickLabel(core::tickLabelEvery(averageTime * 0.25f, *s.culture));
+}
+
+// Start-up: the modes of the last session. Only a stored 1 turns a toggle on; otherwise the
+// scene's state stands.
+void Main::restoreModes() {
+    const auto& prefs = *services().prefs;
+    if (prefs.getInt(std::string(core::prefs::kMetronomeToggle)) == 1) {
+        MetronomeToggle->setIsOn(true);
+        OnMetronomeToggle();
+    }
+    if (prefs.getInt(std::string(core::prefs::kMetronomeTickerToggle)) == 1)
+        MetronomeTickerToggle->setIsOn(true);
+    if (MetronomeToggle->isOn()) setTickLabel(std::string(core::kTickLabelHalfway));
+}
+
+// The tick label is the label inside the ticks toggle.
+void Main::setTickLabel(const std::string& text) {
+    engine::Label* label = MetronomeTickerToggle->label();
+    if (!label) throw std::runtime_error("MetronomeTickerToggle has no label for the tick text");
+    label->setText(text);
+}
+
+}  // namespace pm::app
