@@ -113,6 +113,13 @@ TEST_F(JsonPreferencesTest, CorruptFilesAreKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(JsonPreferences(file_).getInt("K"), 4);
 }
 
+TEST_F(JsonPreferencesTest, UnreadableFileThrowsAndIsLeftAlone) {
+    std::filesystem::create_directories(file_ / "x");
+    EXPECT_THROW(JsonPreferences{file_}, std::runtime_error);
+    EXPECT_TRUE(std::filesystem::is_directory(file_ / "x"));
+    EXPECT_THAT(names(), ::testing::ElementsAre("prefs.json"));
+}
+
 TEST_F(JsonPreferencesTest, FailedWriteThrowsAndKeepsThePreviousValue) {
     JsonPreferences prefs(file_);
     prefs.setInt("K", 1);
