@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/app_controllers.hpp"
+#include "app/sim/probe_controller.hpp"
 #include "core/file_io.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/png_codec.hpp"
@@ -26,7 +27,6 @@ using engine::Widget;
 
 namespace {
 
-constexpr double kFramePeriod = 1.0 / 60.0;
 constexpr double kTolerance = 1e-4;
 constexpr double kSoundTolerance = 0.001;
 
@@ -129,7 +129,9 @@ void SimWorld::start() {
     s.log = &log_;
     s.uiQueue = queue_.get();
     s.paths = {dataRoot_, gallery_, options_.scene.parent_path()};
-    auto loaded = engine::SceneLoader::loadFile(options_.scene, appControllers(), s);
+    auto registry = appControllers();
+    registry["Probe"] = [] { return std::make_unique<ProbeController>(); };
+    auto loaded = engine::SceneLoader::loadFile(options_.scene, registry, s);
     engine_ = std::make_unique<engine::Engine>(s, std::move(loaded.scene), std::move(loaded.controllers));
     screen_.drawn = [this]() -> const platform::Texture* {
 #ifdef PRESSMARK_HAVE_RENDERER
@@ -139,44 +141,26 @@ void SimWorld::start() {
         return nullptr;
 #endif
     };
-    startTime_ = clock_.monotonic();
-    frameIndex_ = 0;
+    loop_ = std::make_unique<platform::headless::ManualLoop>(*engine_, clock_);
     engine_->launch();
-    runFrame();
+    loop_->frame();
     mark_ = clock_.monotonic();
 }
 
 void SimWorld::stop() {
+    loop_.reset();
     engine_.reset();
     ads_.reset();
     queue_.reset();
     screen_.drawn = nullptr;
 }
 
-void SimWorld::runFrame() {
-    engine_->frame();
-    ++frameIndex_;
-}
-
 void SimWorld::advance(double seconds) {
     if (seconds < 0) throw Failure("time does not go backwards");
-    const double target = clock_.monotonic() + seconds;
-    if (!engine_) {
-        clock_.set(target);
-        return;
-    }
-    for (;;) {
-        const double nextFrame = startTime_ + static_cast<double>(frameIndex_) * kFramePeriod;
-        const double nextDue = engine_->nextDueTime();
-        const double t = std::min(nextFrame, nextDue);
-        if (t > target) break;
-        clock_.set(std::max(t, clock_.monotonic()));
-        if (nextFrame <= nextDue)
-            runFrame();
-        else
-            engine_->runDueCalls();
-    }
-    clock_.set(target);
+    if (loop_)
+        loop_->advance(seconds);
+    else
+        clock_.set(clock_.monotonic() + seconds);
 }
 
 Widget& SimWorld::target(const std::string& name) const {

@@ -15,6 +15,7 @@
 #include "platform/headless/capture_log.hpp"
 #include "platform/headless/headless_screen.hpp"
 #include "platform/headless/manual_clock.hpp"
+#include "platform/headless/manual_loop.hpp"
 #include "platform/headless/recording_audio.hpp"
 #include "platform/headless/recording_bridge.hpp"
 #include "platform/headless/recording_services.hpp"
@@ -51,7 +52,6 @@ private:
     void start();
     void stop();
     void advance(double seconds);
-    void runFrame();
     [[nodiscard]] engine::Engine& engine() const;
 
     // Commands.
@@ -90,8 +90,7 @@ private:
     std::unique_ptr<platform::UiQueue> queue_;
     std::unique_ptr<platform::headless::ScriptedAdvertising> ads_;
     std::unique_ptr<engine::Engine> engine_;
-    std::uint64_t frameIndex_ = 0;  // frames run since start; frame k runs at start + k / 60
-    double startTime_ = 0;
+    std::unique_ptr<platform::headless::ManualLoop> loop_;
 
     double mark_ = 0;
     std::size_t toastsSeen_ = 0;

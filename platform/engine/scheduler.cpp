@@ -77,6 +77,7 @@ std::size_t Scheduler::runDue(double now, const Runner& run) {
             e.runsInPass >= kMaxRunsPerCallPerPass && e.due() <= now) {
             const double behind = std::floor((now - e.first) / e.period) + 1;
             e.n = static_cast<std::uint64_t>(behind);
+            while (e.due() <= now) ++e.n;  // the division may land one short
             if (onWarning)
                 onWarning("Scheduler: '" + e.name + "' falls due too often; skipped to the next period");
         }

@@ -1,0 +1,134 @@
+#include "platform/engine/scene_loader.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/engine/harness.hpp"
+
+namespace pm::engine {
+namespace {
+
+using test::Harness;
+
+struct Home final : Controller {
+    Label* Title = nullptr;
+    Toggle* Mode = nullptr;
+    Label* Spare = nullptr;
+    std::vector<platform::SoundClip> Clips;
+    std::string Unit;
+    std::vector<std::string> said;
+    void describe(Description& d) override {
+        d.bind("Title", Title);
+        d.bind("Mode", Mode);
+        d.bind("Spare", Spare, Need::Optional);
+        d.sounds("Clips", Clips, Need::Optional);
+        d.text("Unit", Unit, Need::Optional);
+        d.handler("go", [this] { said.push_back("go"); });
+        d.handlerWithText("say", [this](const std::string& s) { said.push_back(s); });
+        d.handlerWithInt("pick", [this](int i) { said.push_back(std::to_string(i)); });
+    }
+};
+
+ControllerRegistry registry() {
+    return {{"Home", [] { return std::make_unique<Home>(); }}};
+}
+
+std::string scene(const std::string& widgets, const std::string& controller) {
+    return R"({"root": {"kind": "view", "name": "", "children": [)" + widgets + R"(]}, "controllers": [)" +
+           controller + "]}";
+}
+
+const std::string kWidgets = R"({"kind": "label", "name": "Title", "text": "hi"},
+    {"kind": "toggle", "name": "Mode", "on": true, "children": [{"kind": "label", "name": "L", "text": "mode"}]},
+    {"kind": "view", "name": "Other", "shown": false})";
+const std::string kBindings = R"("bindings": {"Title": "Title", "Mode": "Mode"})";
+
+TEST(SceneLoader, BindsWidgetsWiresEventsWithArgumentsAndBuiltIns) {
+    Harness h;
+    h.load(scene(kWidgets + R"(,
+        {"kind": "button", "name": "A", "onClick": ["Home.go", {"call": "Home.say", "arg": "hello"},
+                                                    {"call": "Home.pick", "arg": 3}, {"show": "Other"}, {"hide": "Title"}]})",
+                 R"({"class": "Home", )" + kBindings + R"(, "values": {"Unit": "unit-1"}})"),
+           registry());
+    auto* home = dynamic_cast<Home*>(h.engine->controller("Home"));
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->Title->text(), "hi");
+    EXPECT_TRUE(home->Mode->isOn());
+    EXPECT_EQ(home->Mode->label()->text(), "mode");
+    EXPECT_EQ(home->Spare, nullptr);
+    EXPECT_EQ(home->Unit, "unit-1");
+    h.engine->press(h.widget<Button>("A"));
+    EXPECT_EQ(home->said, (std::vector<std::string>{"go", "hello", "3"}));
+    EXPECT_TRUE(h.engine->scene().find("Other")->shown());
+    EXPECT_FALSE(home->Title->shown());
+}
+
+TEST(SceneLoader, EachProblemGetsOneClearLine) {
+    struct Case {
+        std::string name;
+        std::string json;
+        std::string message;
+    };
+    const std::string ok = R"({"class": "Home", )" + kBindings + "}";
+    const std::vector<Case> cases = {
+        {"unknown widget path", scene(kWidgets, R"({"class": "Home", "bindings": {"Title": "Nowhere/Title", "Mode": "Mode"}})"),
+         "binding 'Title' names an unknown widget path 'Nowhere/Title'"},
+        {"unknown handler", scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": ["Home.fly"]})", ok),
+         "unknown handler 'Home.fly'"},
+        {"unbound binding", scene(kWidgets, R"({"class": "Home", "bindings": {"Title": "Title"}})"),
+         "unbound binding 'Mode'"},
+        {"missing asset", scene(kWidgets, R"({"class": "Home", )" + kBindings + R"(, "values": {"Clips": ["sounds/none.wav"]}})"),
+         "missing asset 'sounds/none.wav'"},
+        {"wrong kind", scene(kWidgets, R"({"class": "Home", "bindings": {"Title": "Mode", "Mode": "Mode"}})"),
+         "binding 'Title' needs a label, 'Mode' is a toggle"},
+        {"unknown class", scene(kWidgets, R"({"class": "Nobody"})"), "controller 'Nobody': unknown controller class"},
+        {"argument missing", scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": ["Home.say"]})", ok),
+         "handler 'Home.say' takes a text argument"},
+        {"unknown key", scene(R"({"kind": "label", "name": "X", "txt": "typo"})", "") , "unknown key 'txt' for a label"},
+        {"unknown style", scene(R"({"kind": "label", "name": "X", "style": "nope"})", ""), "unknown style 'nope'"},
+        {"show unknown", scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": [{"show": "Gone"}]})", ok),
+         "unknown widget path 'Gone'"},
+        {"not json", "{", "not valid JSON"},
+    };
+    for (const auto& c : cases) {
+        Harness h;
+        try {
+            h.load(c.json, registry());
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const SceneError& e) {
+            ASSERT_EQ(e.problems().size(), 1u) << c.name << ": " << e.what();
+            EXPECT_NE(e.problems()[0].find(c.message), std::string::npos) << c.name << ": " << e.problems()[0];
+        }
+    }
+}
+
+TEST(SceneLoader, ReportsAllProblemsAtOnce) {
+    Harness h;
+    try {
+        h.load(scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": ["Home.fly", "Nobody.go"]})",
+                     R"({"class": "Home", "bindings": {"Title": "Gone"}})"),
+               registry());
+        FAIL() << "loaded";
+    } catch (const SceneError& e) {
+        EXPECT_EQ(e.problems().size(), 4u) << e.what();
+    }
+}
+
+TEST(SceneLoader, LoadsSoundsFromTheAssetFolderNamedByWhereTheyAreBound) {
+    const auto dir = std::filesystem::temp_directory_path() / ("pm-loader-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    std::ofstream(dir / "sounds" / "a.wav") << "RIFF";
+    const auto file = dir / "scene.json";
+    std::ofstream(file) << scene(kWidgets, R"({"class": "Home", )" + kBindings +
+                                               R"(, "values": {"Clips": ["sounds/a.wav", "sounds/a.wav"]}})");
+    Harness h;
+    auto loaded = SceneLoader::loadFile(file, registry(), h.services());
+    auto* home = dynamic_cast<Home*>(loaded.controllers.at(0).get());
+    ASSERT_EQ(home->Clips.size(), 2u);
+    EXPECT_EQ(home->Clips[1].source, "Home.Clips[1]");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace pm::engine

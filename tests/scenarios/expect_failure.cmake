@@ -1,0 +1,10 @@
+# Runs a scenario that must fail, and checks that the runner names its file and line.
+execute_process(COMMAND ${SIM} ${SCENE_ARGS} ${SCENARIO} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "expected the run to fail with exit code 1, got ${rc}\n${out}\n${err}")
+endif()
+if(NOT err MATCHES "${SCENARIO}:${LINE}: FAILED")
+  message(FATAL_ERROR "expected a failure at ${SCENARIO}:${LINE}, got:\n${err}")
+endif()
+message(STATUS "failed as expected:\n${err}")
