@@ -18,7 +18,7 @@ struct Style {
     std::optional<Color> background;
     std::optional<Color> foreground;  // text, checkmark, slider fill, image tint
     std::optional<Color> border;
-    std::optional<Color> accent;      // toggle "on", caret, slider handle, selection
+    std::optional<Color> accent;  // toggle "on", caret, slider handle, selection
     std::optional<float> borderWidth;
     std::optional<float> cornerRadius;
     std::optional<float> fontSize;
@@ -27,6 +27,8 @@ struct Style {
     std::optional<std::string> valign;  // "top" | "middle" | "bottom"
     std::optional<float> padding;
     std::optional<bool> wrap;
+    std::optional<float> tabStop;     // distance between tab stops in a label, in pixels
+    std::optional<std::string> base;  // the style this one extends (resolved by resolveStyle)
 
     // Fields set in `over` win.
     [[nodiscard]] Style mergedWith(const Style& over) const;
@@ -35,6 +37,10 @@ struct Style {
 // name -> style; a state style is looked up as "name:pressed", "name:disabled", "name:focused",
 // "name:on".
 using StyleSheet = std::map<std::string, Style>;
+
+// The style called `name` with its chain of bases applied (a base's fields lose to the style's
+// own); an unknown name gives an empty style. A cycle of bases stops at the first repeat.
+[[nodiscard]] Style resolveStyle(const StyleSheet& sheet, const std::string& name);
 
 // "#rgb", "#rrggbb" or "#rrggbbaa"; throws std::invalid_argument.
 [[nodiscard]] Color parseColor(const std::string& text);

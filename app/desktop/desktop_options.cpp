@@ -1,0 +1,87 @@
+#include "app/desktop/desktop_options.hpp"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace pm::app::desktop {
+namespace {
+
+std::filesystem::path fromEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::filesystem::path(v) : std::filesystem::path();
+}
+
+std::filesystem::path home() {
+    auto h = fromEnv("HOME");
+    return h.empty() ? std::filesystem::current_path() : h;
+}
+
+}  // namespace
+
+std::string usageText() {
+    return "usage: pressmark [options]\n"
+           "  --data-root DIR    the app's data folder (default $XDG_DATA_HOME/pressmark)\n"
+           "  --culture NAME     culture for numbers and dates, e.g. de-DE (default from LANG)\n"
+           "  --test-camera      add a synthetic test-pattern camera\n"
+           "  --frames N         run N frames, then quit\n"
+           "  --screenshot FILE  write the screen as PNG before quitting\n"
+           "  --assets DIR       the folder holding scene.json, sounds and pictures\n"
+           "  --scene FILE       the scene file (default DIR/scene.json)\n"
+           "  --help             show this text\n";
+}
+
+DesktopOptions parseOptions(const std::vector<std::string>& args) {
+    DesktopOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--data-root") {
+            o.dataRoot = value();
+        } else if (a == "--culture") {
+            o.culture = value();
+        } else if (a == "--test-camera") {
+            o.testCamera = true;
+        } else if (a == "--frames") {
+            const std::string& v = value();
+            std::size_t used = 0;
+            unsigned long long n = 0;
+            try {
+                n = std::stoull(v, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != v.size() || v.empty() || v[0] == '-' || n == 0)
+                throw std::invalid_argument("--frames needs a positive whole number, not \"" + v +
+                                            "\"");
+            o.frames = n;
+        } else if (a == "--screenshot") {
+            o.screenshot = value();
+        } else if (a == "--assets") {
+            o.assets = value();
+        } else if (a == "--scene") {
+            o.scene = value();
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            throw std::invalid_argument("unknown argument \"" + a + "\"");
+        }
+    }
+    return o;
+}
+
+std::filesystem::path defaultDataRoot() {
+    auto base = fromEnv("XDG_DATA_HOME");
+    if (base.empty()) base = home() / ".local" / "share";
+    return base / "pressmark";
+}
+
+std::filesystem::path defaultGallery() {
+    auto base = fromEnv("XDG_PICTURES_DIR");
+    if (base.empty()) base = home() / "Pictures";
+    return base / "Pressmark";
+}
+
+}  // namespace pm::app::desktop

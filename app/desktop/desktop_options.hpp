@@ -1,0 +1,32 @@
+#pragma once
+// The desktop program's command line and the folders it derives from the environment.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pm::app::desktop {
+
+struct DesktopOptions {
+    std::filesystem::path dataRoot;  // empty: from the environment
+    std::string culture;             // empty: from the environment
+    bool testCamera = false;
+    std::optional<std::uint64_t> frames;
+    std::filesystem::path screenshot;
+    std::filesystem::path assets;  // empty: the source tree's assets
+    std::filesystem::path scene;   // empty: scene.json in the assets
+    bool help = false;
+};
+
+// Throws std::invalid_argument naming the bad argument.
+[[nodiscard]] DesktopOptions parseOptions(const std::vector<std::string>& args);
+[[nodiscard]] std::string usageText();
+
+// $XDG_DATA_HOME/pressmark, else ~/.local/share/pressmark.
+[[nodiscard]] std::filesystem::path defaultDataRoot();
+// $XDG_PICTURES_DIR/Pressmark, else ~/Pictures/Pressmark.
+[[nodiscard]] std::filesystem::path defaultGallery();
+
+}  // namespace pm::app::desktop

@@ -1,0 +1,100 @@
+// pressmark: the desktop program. Builds the desktop services, loads the scene and runs the loop.
+#include <iostream>
+#include <memory>
+
+#include "app/app_controllers.hpp"
+#include "app/desktop/desktop_options.hpp"
+#include "platform/common/file_log.hpp"
+#include "platform/common/icu_culture.hpp"
+#include "platform/common/json_preferences.hpp"
+#include "platform/desktop/desktop_clock.hpp"
+#include "platform/desktop/desktop_front_end.hpp"
+#include "platform/desktop/desktop_java_bridge.hpp"
+#include "platform/desktop/desktop_screen.hpp"
+#include "platform/desktop/desktop_window.hpp"
+#include "platform/desktop/mixer_audio.hpp"
+#include "platform/desktop/toast_overlay.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/scene_loader.hpp"
+#include "platform/headless/recording_services.hpp"
+#include "platform/headless/scripted_ads.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace desktop = pm::platform::desktop;
+
+int run(const pm::app::desktop::DesktopOptions& o) {
+    const fs::path dataRoot = o.dataRoot.empty() ? pm::app::desktop::defaultDataRoot() : o.dataRoot;
+    fs::create_directories(dataRoot);
+    const fs::path assets = o.assets.empty() ? fs::path(PRESSMARK_DEFAULT_ASSETS) : o.assets;
+    const fs::path scene = fs::absolute(o.scene.empty() ? assets / "scene.json" : o.scene);
+
+    pm::platform::FileLog log(dataRoot / "pressmark.log");
+    desktop::DesktopClock clock;
+    pm::platform::IcuCulture culture(o.culture.empty() ? pm::platform::cultureFromEnvironment()
+                                                       : o.culture);
+    pm::platform::JsonPreferences prefs(dataRoot / "prefs.json");
+    pm::platform::UiQueue uiQueue;
+
+    desktop::SdlVideo video;
+    desktop::DesktopWindow window(video);
+    desktop::ToastOverlay toasts;
+    desktop::DesktopScreen screen(window);
+    desktop::DesktopJavaBridge bridge(toasts, log, clock);
+    const auto audio = desktop::openAudio(log);
+    // Until the desktop has its own camera, notification, advertising and share services, the
+    // headless ones stand in; --test-camera gives the synthetic camera a device.
+    pm::platform::headless::SyntheticCamera camera(o.testCamera ? 1 : 0);
+    pm::platform::headless::RecordingNotifications notifications;
+    pm::platform::headless::ScriptedAdvertising ads(uiQueue);
+    pm::platform::headless::RecordingShareSheet share;
+
+    pm::platform::Services services;
+    services.clock = &clock;
+    services.culture = &culture;
+    services.prefs = &prefs;
+    services.audio = audio.get();
+    services.camera = &camera;
+    services.screen = &screen;
+    services.bridge = &bridge;
+    services.notifications = &notifications;
+    services.ads = &ads;
+    services.share = &share;
+    services.log = &log;
+    services.uiQueue = &uiQueue;
+    services.paths = {dataRoot, pm::app::desktop::defaultGallery(), scene.parent_path()};
+
+    auto loaded = pm::engine::SceneLoader::loadFile(scene, pm::app::appControllers(), services);
+    pm::engine::Engine engine(services, std::move(loaded.scene), std::move(loaded.controllers));
+    desktop::DesktopFrontEnd frontEnd(window, engine, toasts, clock);
+    engine.launch();
+    frontEnd.run({o.frames, o.screenshot});
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    pm::app::desktop::DesktopOptions options;
+    try {
+        options = pm::app::desktop::parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "pressmark: " << e.what() << "\n" << pm::app::desktop::usageText();
+        return 2;
+    }
+    if (options.help) {
+        std::cout << pm::app::desktop::usageText();
+        return 0;
+    }
+    try {
+        return run(options);
+    } catch (const pm::engine::SceneError& e) {
+        std::cerr << "pressmark: the scene does not load:\n";
+        for (const auto& p : e.problems()) std::cerr << "  " << p << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "pressmark: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include "platform/desktop/desktop_window.hpp"
+#include "platform/screen.hpp"
+
+namespace pm::platform::desktop {
+
+// The phone's screen as the window shows it: always 720 x 1280 reference pixels, all of it safe;
+// a resolution the app sets is recorded and the window stays as the user sized it. The sleep
+// timeout maps onto the desktop's screensaver.
+class DesktopScreen final : public Screen {
+  public:
+    explicit DesktopScreen(DesktopWindow& window) : window_(window) {}
+
+    void setResolution(int width, int height, bool fullScreen) override;
+    void setSleepTimeout(SleepTimeout timeout) override;
+    [[nodiscard]] SleepTimeout sleepTimeout() const override { return sleep_; }
+    [[nodiscard]] int width() const override;
+    [[nodiscard]] int height() const override;
+    [[nodiscard]] ScreenRect safeArea() const override;
+    void readPixels(const ScreenRect& rect, Texture& into, int destX, int destY) override;
+
+  private:
+    DesktopWindow& window_;
+    SleepTimeout sleep_ = SleepTimeout::SystemSetting;
+    int requestedWidth_ = kScreenWidth;
+    int requestedHeight_ = kScreenHeight;
+};
+
+}  // namespace pm::platform::desktop

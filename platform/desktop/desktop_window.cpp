@@ -1,0 +1,114 @@
+#include "platform/desktop/desktop_window.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace pm::platform::desktop {
+namespace {
+
+[[noreturn]] void sdlFailure(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+bool envSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo() {
+    if (!envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    // The app decides when the screen may sleep; until it says, the system's setting holds.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Smooth scaling of the screen into the window.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdlFailure("SDL video");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    headless_ = driver && std::string(driver) == "dummy";
+    if (headless_) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+}
+
+SdlVideo::~SdlVideo() {
+    SDL_Quit();
+}
+
+DesktopWindow::DesktopWindow(const SdlVideo& video) {
+    // As tall as the display allows, at 9:16.
+    int h = kScreenHeight / 2;
+    SDL_Rect usable;
+    if (!video.headless() && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        h = std::max(320, usable.h * 92 / 100);
+        if (h * 9 / 16 > usable.w) h = usable.w * 16 / 9;
+    }
+    const int w = h * 9 / 16;
+    window_.reset(SDL_CreateWindow("Pressmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!window_) sdlFailure("window");
+    SDL_SetWindowMinimumSize(window_.get(), 180, 320);
+    if (!video.headless())
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                           SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    if (!renderer_) {
+        renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
+                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+        software_ = true;
+    }
+    if (!renderer_) sdlFailure("renderer");
+    target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight));
+    if (!target_) sdlFailure("screen target");
+}
+
+void DesktopWindow::beginDraw() {
+    SDL_SetRenderTarget(renderer_.get(), target_.get());
+}
+
+SDL_FRect DesktopWindow::letterbox(float outW, float outH) const {
+    const float k = std::min(outW / kScreenWidth, outH / kScreenHeight);
+    const float w = kScreenWidth * k;
+    const float h = kScreenHeight * k;
+    return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+void DesktopWindow::present() {
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderTarget(r, nullptr);
+    SDL_RenderSetClipRect(r, nullptr);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    const SDL_FRect dst = letterbox(static_cast<float>(outW), static_cast<float>(outH));
+    SDL_RenderCopyF(r, target_.get(), nullptr, &dst);
+    SDL_RenderPresent(r);
+}
+
+SDL_FPoint DesktopWindow::toScreen(float windowX, float windowY) const {
+    int winW = 0;
+    int winH = 0;
+    SDL_GetWindowSize(window_.get(), &winW, &winH);
+    const SDL_FRect box = letterbox(static_cast<float>(winW), static_cast<float>(winH));
+    if (box.w <= 0 || box.h <= 0) return {-1, -1};
+    return {(windowX - box.x) * kScreenWidth / box.w, (windowY - box.y) * kScreenHeight / box.h};
+}
+
+Texture DesktopWindow::readScreen(const SDL_Rect& rect) const {
+    Texture out(rect.w, rect.h);
+    if (rect.w <= 0 || rect.h <= 0) return out;
+    SDL_Renderer* r = renderer_.get();
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, target_.get());
+    if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), rect.w * 4) != 0)
+        sdlFailure("reading the screen");
+    SDL_SetRenderTarget(r, before);
+    return out;
+}
+
+}  // namespace pm::platform::desktop

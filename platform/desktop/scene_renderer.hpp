@@ -1,0 +1,80 @@
+#pragma once
+// Draws a scene into the current render target of an SDL renderer, at 720 x 1280 reference pixels:
+// every widget kind with its resolved look, the open drop-down's list on top, and toasts over
+// everything. The same code draws the window's screen and off-screen captures.
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/desktop/interaction_state.hpp"
+#include "platform/desktop/look.hpp"
+#include "platform/desktop/picture_cache.hpp"
+#include "platform/desktop/placement.hpp"
+#include "platform/desktop/text_renderer.hpp"
+#include "platform/engine/scene.hpp"
+
+namespace pm::platform::desktop {
+
+// The track and handle of a slider in its box.
+struct SliderGeometry {
+    float trackX0 = 0, trackX1 = 0, centreY = 0, handleRadius = 0;
+};
+[[nodiscard]] SliderGeometry sliderGeometry(const Box& box);
+[[nodiscard]] float sliderValueAt(const Box& box, float x);
+
+class SceneRenderer {
+  public:
+    explicit SceneRenderer(SDL_Renderer* renderer);
+
+    void draw(const engine::Scene& scene, const InteractionState& state);
+    void drawToasts(const engine::StyleSheet& styles, const std::vector<ToastView>& toasts);
+    // Frees what the last frames no longer used.
+    void endFrame();
+
+    // The caret position (a byte offset) nearest to screen x in a text field.
+    [[nodiscard]] std::size_t caretAt(const engine::Scene& scene, const engine::TextField& field,
+                                      const InteractionState& state, float x);
+
+  private:
+    struct FieldText {
+        float startX = 0;  // where the text's first character is drawn
+        Box area;
+        int pixelSize = 32;
+        bool bold = false;
+    };
+    FieldText fieldText(const engine::Scene& scene, const engine::TextField& field, const Box& box,
+                        const InteractionState& state);
+    // `textLook` is the look of the control around w, if any: a label without a style of its
+    // own takes its text look (colour, size, weight, alignment) from it, states included.
+    void drawWidget(const engine::Scene& scene, const engine::Widget& w, const Box& box,
+                    const Clip& clip, float opacity, const InteractionState& state,
+                    const engine::Style* textLook);
+    void drawFrame(const engine::Style& s, const Box& box, float opacity);
+    void drawLabel(const engine::Label& label, const engine::Style& s, const Box& box,
+                   float opacity);
+    void drawTextField(const engine::Scene& scene, const engine::TextField& f,
+                       const engine::Style& s, const Box& box, const Clip& clip, float opacity,
+                       const InteractionState& state);
+    void drawToggle(const engine::Toggle& t, const engine::Style& s, const Box& box, float opacity);
+    void drawDropdown(const engine::Style& s, const Box& box, float opacity);
+    void drawSlider(const engine::Slider& sl, const engine::Style& s, const Box& box,
+                    float opacity);
+    void drawImage(const engine::Image& img, const engine::Style& s, const Box& box, float opacity);
+    void drawScrollbar(const engine::ScrollRect& list, const engine::Style& s, const Box& box,
+                       float opacity);
+    void drawDropdownList(const engine::Scene& scene, const engine::Dropdown& d);
+    // Draws a text block inside `area` with the style's alignment and colour.
+    void drawText(const std::string& text, const engine::Style& s, const Box& area, float opacity,
+                  bool wrapByDefault);
+    void setClip(const Clip& clip);
+
+    SDL_Renderer* renderer_;
+    TextRenderer text_;
+    PictureCache pictures_;
+    bool clipSet_ = false;
+    SDL_Rect clipRect_{};
+};
+
+}  // namespace pm::platform::desktop

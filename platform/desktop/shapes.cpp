@@ -1,0 +1,163 @@
+#include "platform/desktop/shapes.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace pm::platform::desktop {
+namespace {
+
+constexpr int kCornerSteps = 8;
+constexpr float kPi = std::numbers::pi_v<float>;
+
+// The outline of a rounded rectangle, clockwise from the top-left corner's arc.
+std::vector<SDL_FPoint> outline(const Box& b, float radius) {
+    const float rad = std::clamp(radius, 0.0f, std::min(b.w, b.h) / 2);
+    std::vector<SDL_FPoint> pts;
+    const SDL_FPoint centres[4] = {{b.x + rad, b.y + rad},
+                                   {b.x + b.w - rad, b.y + rad},
+                                   {b.x + b.w - rad, b.y + b.h - rad},
+                                   {b.x + rad, b.y + b.h - rad}};
+    for (int corner = 0; corner < 4; ++corner) {
+        const float start = kPi + static_cast<float>(corner) * kPi / 2;
+        for (int i = 0; i <= kCornerSteps; ++i) {
+            const float a = start + static_cast<float>(i) * (kPi / 2) / kCornerSteps;
+            pts.push_back(
+                {centres[corner].x + rad * std::cos(a), centres[corner].y + rad * std::sin(a)});
+        }
+    }
+    return pts;
+}
+
+SDL_Vertex vertex(SDL_FPoint p, SDL_Color c) {
+    return {p, c, {0, 0}};
+}
+
+void fan(SDL_Renderer* r, SDL_FPoint centre, const std::vector<SDL_FPoint>& ring, SDL_Color c) {
+    std::vector<SDL_Vertex> v;
+    v.reserve(ring.size() * 3);
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        v.push_back(vertex(centre, c));
+        v.push_back(vertex(ring[i], c));
+        v.push_back(vertex(ring[(i + 1) % ring.size()], c));
+    }
+    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+}  // namespace
+
+SDL_Color toSdl(engine::Color c, float opacity) {
+    const float a = std::clamp(static_cast<float>(c.a) * opacity, 0.0f, 255.0f);
+    return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(a))};
+}
+
+void fillRoundRect(SDL_Renderer* r, const Box& b, float radius, engine::Color c, float opacity) {
+    if (b.w <= 0 || b.h <= 0) return;
+    const SDL_Color col = toSdl(c, opacity);
+    if (col.a == 0) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    if (radius < 0.5f) {
+        SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+        const SDL_FRect rect{b.x, b.y, b.w, b.h};
+        SDL_RenderFillRectF(r, &rect);
+        return;
+    }
+    fan(r, {b.x + b.w / 2, b.y + b.h / 2}, outline(b, radius), col);
+}
+
+void strokeRoundRect(SDL_Renderer* r, const Box& b, float radius, float width, engine::Color c,
+                     float opacity) {
+    if (width <= 0 || b.w <= 0 || b.h <= 0) return;
+    const SDL_Color col = toSdl(c, opacity);
+    if (col.a == 0) return;
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const float w = std::min(width, std::min(b.w, b.h) / 2);
+    const auto outer = outline(b, radius);
+    const auto inner = outline(b.inset(w), std::max(0.0f, radius - w));
+    std::vector<SDL_Vertex> v;
+    for (std::size_t i = 0; i < outer.size(); ++i) {
+        const std::size_t j = (i + 1) % outer.size();
+        v.push_back(vertex(outer[i], col));
+        v.push_back(vertex(outer[j], col));
+        v.push_back(vertex(inner[i], col));
+        v.push_back(vertex(inner[i], col));
+        v.push_back(vertex(outer[j], col));
+        v.push_back(vertex(inner[j], col));
+    }
+    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+void fillCircle(SDL_Renderer* r, float cx, float cy, float radius, engine::Color c, float opacity) {
+    fillRoundRect(r, {cx - radius, cy - radius, 2 * radius, 2 * radius}, radius, c, opacity);
+}
+
+void thickLine(SDL_Renderer* r, float x0, float y0, float x1, float y1, float width,
+               engine::Color c, float opacity) {
+    const float dx = x1 - x0;
+    const float dy = y1 - y0;
+    const float len = std::hypot(dx, dy);
+    if (len <= 0) return;
+    const float nx = -dy / len * width / 2;
+    const float ny = dx / len * width / 2;
+    const float ex = dx / len * width / 2;
+    const float ey = dy / len * width / 2;
+    const SDL_FPoint a{x0 + nx - ex, y0 + ny - ey}, b{x1 + nx + ex, y1 + ny + ey};
+    const SDL_FPoint cc{x1 - nx + ex, y1 - ny + ey}, d{x0 - nx - ex, y0 - ny - ey};
+    fillTriangle(r, a, b, cc, c, opacity);
+    fillTriangle(r, a, cc, d, c, opacity);
+}
+
+void fillTriangle(SDL_Renderer* r, SDL_FPoint a, SDL_FPoint b, SDL_FPoint c, engine::Color col,
+                  float opacity) {
+    const SDL_Color sc = toSdl(col, opacity);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    const SDL_Vertex v[3] = {vertex(a, sc), vertex(b, sc), vertex(c, sc)};
+    SDL_RenderGeometry(r, nullptr, v, 3, nullptr, 0);
+}
+
+void texturedPie(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& src, int textureW,
+                 int textureH, const SDL_FRect& dst, float fraction, float rotation,
+                 SDL_Color tint) {
+    if (fraction <= 0) return;
+    const int steps = std::max(2, static_cast<int>(std::ceil(fraction * 96)));
+    const float hw = dst.w / 2;
+    const float hh = dst.h / 2;
+    const float cx = dst.x + hw;
+    const float cy = dst.y + hh;
+    const float turn = -rotation * kPi / 180;  // counter-clockwise on a y-down screen
+    const float cosT = std::cos(turn);
+    const float sinT = std::sin(turn);
+    const auto point = [&](float u, float v) {
+        // (u, v) in -1..1 over the box; turned about the centre, with the texture coordinate.
+        const float px = u * hw;
+        const float py = v * hh;
+        SDL_Vertex out;
+        out.position = {cx + px * cosT - py * sinT, cy + px * sinT + py * cosT};
+        out.color = tint;
+        out.tex_coord = {(static_cast<float>(src.x) + (u + 1) / 2 * static_cast<float>(src.w)) /
+                             static_cast<float>(textureW),
+                         (static_cast<float>(src.y) + (v + 1) / 2 * static_cast<float>(src.h)) /
+                             static_cast<float>(textureH)};
+        return out;
+    };
+    // A point on the box's edge in the direction `a` (0 = up, clockwise).
+    const auto edge = [&](float a) {
+        const float dx = std::sin(a);
+        const float dy = -std::cos(a);
+        const float t = 1 / std::max(std::fabs(dx), std::fabs(dy));
+        return point(dx * t, dy * t);
+    };
+    std::vector<SDL_Vertex> v;
+    const float sweep = std::min(fraction, 1.0f) * 2 * kPi;
+    for (int i = 0; i < steps; ++i) {
+        const float a0 = sweep * static_cast<float>(i) / static_cast<float>(steps);
+        const float a1 = sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
+        v.push_back(point(0, 0));
+        v.push_back(edge(a0));
+        v.push_back(edge(a1));
+    }
+    SDL_RenderGeometry(r, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+}  // namespace pm::platform::desktop

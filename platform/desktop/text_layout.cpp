@@ -1,0 +1,106 @@
+#include "platform/desktop/text_layout.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace pm::platform::desktop {
+namespace {
+
+std::string trimRight(const std::string& s) {
+    const auto end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string{} : s.substr(0, end + 1);
+}
+
+// Words with the spaces that follow them, and tabs, in order.
+std::vector<std::string> tokens(const std::string& paragraph) {
+    std::vector<std::string> out;
+    std::string current;
+    for (std::size_t i = 0; i < paragraph.size(); ++i) {
+        const char c = paragraph[i];
+        if (c == '\t') {
+            if (!current.empty()) out.push_back(std::exchange(current, {}));
+            out.emplace_back("\t");
+        } else if (c != ' ' && !current.empty() && current.back() == ' ') {
+            out.push_back(std::exchange(current, std::string(1, c)));
+        } else {
+            current.push_back(c);
+        }
+    }
+    if (!current.empty()) out.push_back(current);
+    return out;
+}
+
+class LineBuilder {
+  public:
+    LineBuilder(const MeasureFn& measure, std::vector<TextLine>& lines)
+        : measure_(measure), lines_(lines) {}
+
+    void flushRun() {
+        if (run_.empty()) return;
+        const std::string shown = trimRight(run_);
+        if (!shown.empty()) {
+            line_.runs.push_back({runX_, run_});
+            line_.width = std::max(line_.width, runX_ + measure_(shown));
+        }
+        x_ = runX_ + measure_(run_);
+        run_.clear();
+        runX_ = x_;
+    }
+    void newLine() {
+        flushRun();
+        lines_.push_back(std::move(line_));
+        line_ = {};
+        x_ = runX_ = 0;
+    }
+    void tab(int tabStop) {
+        flushRun();
+        const int stop = std::max(1, tabStop);
+        x_ = (x_ / stop + 1) * stop;
+        runX_ = x_;
+    }
+    void word(const std::string& w, int wrapWidth) {
+        if (wrapWidth > 0 && (!line_.runs.empty() || !run_.empty() || runX_ > 0)) {
+            const int end = runX_ + measure_(trimRight(run_ + w));
+            if (end > wrapWidth) {
+                newLine();
+                run_ = w;
+                return;
+            }
+        }
+        run_ += w;
+    }
+
+  private:
+    const MeasureFn& measure_;
+    std::vector<TextLine>& lines_;
+    TextLine line_;
+    std::string run_;
+    int runX_ = 0;
+    int x_ = 0;
+};
+
+}  // namespace
+
+std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measure, int wrapWidth,
+                                 int tabStop) {
+    std::vector<TextLine> lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string paragraph = text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        LineBuilder builder(measure, lines);
+        for (const auto& t : tokens(paragraph)) {
+            if (t == "\t")
+                builder.tab(tabStop);
+            else
+                builder.word(t, wrapWidth);
+        }
+        builder.newLine();
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace pm::platform::desktop

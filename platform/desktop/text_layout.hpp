@@ -1,0 +1,27 @@
+#pragma once
+// Breaks a text into lines of runs: "\n" starts a line, "\t" moves to the next tab stop, and with
+// a wrap width words that would pass it move to a new line. Measuring is left to the caller so the
+// rules can be checked without a font.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pm::platform::desktop {
+
+struct TextRun {
+    int x = 0;  // from the start of the line
+    std::string text;
+};
+
+struct TextLine {
+    std::vector<TextRun> runs;
+    int width = 0;  // to the end of the last run, trailing spaces excluded
+};
+
+using MeasureFn = std::function<int(const std::string&)>;
+
+[[nodiscard]] std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measure,
+                                               int wrapWidth, int tabStop);
+
+}  // namespace pm::platform::desktop

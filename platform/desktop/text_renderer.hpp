@@ -1,0 +1,65 @@
+#pragma once
+// Text with SDL_ttf in DejaVu Sans. A text block is laid out (line breaks, tab stops, word wrap,
+// per-line alignment), rendered white once and kept as a texture; colour and opacity are applied
+// when it is drawn, so one texture serves every colour.
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/desktop/sdl_handles.hpp"
+
+namespace pm::platform::desktop {
+
+enum class HAlign { Left, Center, Right };
+
+struct TextSpec {
+    std::string text;
+    int pixelSize = 32;
+    bool bold = false;
+    int wrapWidth = 0;  // 0 = no wrapping
+    int tabStop = 80;
+    HAlign align = HAlign::Left;
+    auto operator<=>(const TextSpec&) const = default;
+};
+
+struct TextBlock {
+    SDL_Texture* texture = nullptr;  // nullptr for empty text
+    int width = 0;
+    int height = 0;
+};
+
+class TextRenderer {
+  public:
+    explicit TextRenderer(SDL_Renderer* renderer);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // Kept until unused for a while (see endFrame).
+    const TextBlock& block(const TextSpec& spec);
+    // Width in pixels of one line of text, and the line height.
+    [[nodiscard]] int lineWidth(const std::string& text, int pixelSize, bool bold);
+    [[nodiscard]] int lineHeight(int pixelSize, bool bold);
+    // Drops textures not used for a number of frames.
+    void endFrame();
+    [[nodiscard]] std::size_t cachedBlocks() const { return blocks_.size(); }
+
+  private:
+    TTF_Font* font(int pixelSize, bool bold);
+    struct Cached {
+        TextBlock block;
+        SdlTexturePtr owner;
+        std::uint64_t lastUsed = 0;
+    };
+    SDL_Renderer* renderer_;
+    std::map<std::pair<int, bool>, FontPtr> fonts_;
+    std::map<TextSpec, Cached> blocks_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace pm::platform::desktop
