@@ -1,0 +1,40 @@
+# Shared by scripts/run and scripts/test: install what is missing, configure, build.
+# shellcheck shell=bash
+
+PRESSMARK_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  libicu-dev libspng-dev nlohmann-json3-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
+)
+
+pressmark_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
+
+# Installs the Debian packages that are not installed yet. As root this runs apt-get; otherwise it
+# prints the line to run and stops.
+pressmark_install_deps() {
+  local missing=()
+  local p
+  for p in "${PRESSMARK_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  ((${#missing[@]} == 0)) && return 0
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "Pressmark needs these Debian packages. Install them, then run this again:" >&2
+    echo "  sudo apt-get install -y ${missing[*]}" >&2
+    exit 1
+  fi
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}"
+}
+
+# Configures and builds one preset (default: "default").
+pressmark_build() {
+  local preset=${1:-default}
+  local root
+  root=$(pressmark_root)
+  cmake -S "$root" --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+}
