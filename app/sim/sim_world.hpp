@@ -1,6 +1,37 @@
 #pragma once
 // One scenario run: a fresh temporary DataRoot, gallery folder and working directory, the
 // headless services with a manual clock, and the real scene.
+//
+// Commands (one a line; texts in double quotes with \n \t \" \\ escapes; # starts a comment):
+//   culture de-DE                        the device culture (before start)
+//   now 2021-03-05 23:59:00              the local wall time; after start it moves the wall clock only
+//   prefs int KEY N | prefs float KEY X  seed a preference
+//   file PATH "TEXT"                     write a file; PATH is relative to DataRoot; cwd/... and
+//                                        gallery/... name the working directory and the gallery
+//   photo PATH W H                       write a W x H PNG test picture
+//   mtime PATH 2021-03-05 10:00:00       set a file's modification time
+//   cameras N | permission denied|granted   the synthetic cameras; camera permission
+//   ads fill|fail                        whether the headless advertisements load
+//   start | restart                      start the app; quit and start again on the same device
+//   advance SECONDS                      frames at 60 Hz and every scheduled call at its due time
+//   mark                                 later sound times count from here (start sets one)
+//   press TARGET                         TARGET: a widget path, Controller.Binding, or
+//                                        Controller.Handler (the widget the scene wires to it)
+//   type TARGET "TEXT"                   typing, then the end of editing
+//   toggle TARGET on|off | select TARGET N | focus lost|gained
+//   expect text TARGET "TEXT"            a toggle's text is its label's, a drop-down's its caption's
+//   expect shown|hidden|interactable|disabled|on|off TARGET
+//   expect value TARGET X                slider value, drop-down index, image fill (+-1e-4)
+//   expect rotation TARGET X
+//   expect file PATH "TEXT" | expect nofile PATH
+//   expect prefs KEY X | expect noprefs KEY
+//   expect toast "TEXT" | expect notoast the next toast since the last one expected
+//   expect log "TEXT"                    a debug-log line containing TEXT
+//   expect sound SOURCE at T             a play T seconds after the mark (+-0.001); SOURCE is
+//                                        Controller.Binding or Controller.Binding[i]
+//   expect sounds SOURCE N               N plays of SOURCE since the mark
+//   expect sleep never|system | expect ads banner|interstitial|rewarded N | expect selected NAME
+//   dump | screenshot FILE
 
 #include <filesystem>
 #include <memory>
