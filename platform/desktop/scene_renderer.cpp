@@ -144,6 +144,7 @@ void SceneRenderer::drawWidget(const engine::Scene& scene, const engine::Widget&
         inherited.bold = textLook->bold;
         inherited.align = textLook->align;
         inherited.valign = textLook->valign;
+        inherited.padding = textLook->padding;
         s = s.mergedWith(inherited);
     }
     switch (w.kind()) {
@@ -153,7 +154,7 @@ void SceneRenderer::drawWidget(const engine::Scene& scene, const engine::Widget&
             drawFrame(s, box, opacity);
             break;
         case WidgetKind::Label:
-            drawLabel(static_cast<const engine::Label&>(w), s, box, opacity);
+            drawLabel(static_cast<const engine::Label&>(w), s, box, opacity, textLook != nullptr);
             break;
         case WidgetKind::TextField:
             drawTextField(scene, static_cast<const engine::TextField&>(w), s, box, clip, opacity,
@@ -205,7 +206,7 @@ void SceneRenderer::drawFrame(const Style& s, const Box& box, float opacity) {
 }
 
 void SceneRenderer::drawText(const std::string& text, const Style& s, const Box& area,
-                             float opacity, bool wrapByDefault) {
+                             float opacity, bool wrapByDefault, bool preferOneLine) {
     if (text.empty()) return;
     TextSpec spec;
     spec.text = text;
@@ -215,6 +216,11 @@ void SceneRenderer::drawText(const std::string& text, const Style& s, const Box&
     spec.tabStop = std::max(
         1, static_cast<int>(std::lround(s.tabStop.value_or(kDefaultTabStop) * area.scale)));
     spec.align = alignOf(s);
+    // Text that would spill out of its box is set smaller, down to a limit.
+    const int boxW = static_cast<int>(std::ceil(area.w)) + 1;
+    const int boxH = static_cast<int>(std::ceil(area.h)) + 1;
+    if (area.w > 0 && area.h > 0)
+        spec.pixelSize = text_.fittingSize(spec, boxW, boxH, preferOneLine);
     const TextBlock& block = text_.block(spec);
     if (!block.texture) return;
     const float bw = static_cast<float>(block.width);
@@ -228,9 +234,9 @@ void SceneRenderer::drawText(const std::string& text, const Style& s, const Box&
 }
 
 void SceneRenderer::drawLabel(const engine::Label& label, const Style& s, const Box& box,
-                              float opacity) {
+                              float opacity, bool caption) {
     drawFrame(s, box, opacity);
-    drawText(label.text(), s, box.inset(s.padding.value_or(0) * box.scale), opacity, true);
+    drawText(label.text(), s, box.inset(s.padding.value_or(0) * box.scale), opacity, true, caption);
 }
 
 SceneRenderer::FieldText SceneRenderer::fieldText(const engine::Scene& scene,

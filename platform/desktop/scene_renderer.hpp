@@ -53,7 +53,7 @@ class SceneRenderer {
                     const engine::Style* textLook);
     void drawFrame(const engine::Style& s, const Box& box, float opacity);
     void drawLabel(const engine::Label& label, const engine::Style& s, const Box& box,
-                   float opacity);
+                   float opacity, bool caption);
     void drawTextField(const engine::Scene& scene, const engine::TextField& f,
                        const engine::Style& s, const Box& box, const Clip& clip, float opacity,
                        const InteractionState& state);
@@ -67,7 +67,7 @@ class SceneRenderer {
     void drawDropdownList(const engine::Scene& scene, const engine::Dropdown& d);
     // Draws a text block inside `area` with the style's alignment and colour.
     void drawText(const std::string& text, const engine::Style& s, const Box& area, float opacity,
-                  bool wrapByDefault);
+                  bool wrapByDefault, bool preferOneLine = false);
     void setClip(const Clip& clip);
 
     SDL_Renderer* renderer_;

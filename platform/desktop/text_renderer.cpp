@@ -103,8 +103,44 @@ const TextBlock& TextRenderer::block(const TextSpec& spec) {
     return blocks_.emplace(spec, std::move(cached)).first->second.block;
 }
 
+int TextRenderer::fittingSize(const TextSpec& spec, int maxWidth, int maxHeight,
+                              bool preferOneLine) {
+    const auto key = std::make_tuple(spec, maxWidth, maxHeight, preferOneLine);
+    if (auto it = fits_.find(key); it != fits_.end()) {
+        it->second.second = frame_;
+        return it->second.first;
+    }
+    const auto fitsAt = [&](int size, int wrapWidth) {
+        const auto measure = [&](const std::string& s) { return lineWidth(s, size, spec.bold); };
+        const auto lines = layoutText(spec.text, measure, wrapWidth, spec.tabStop);
+        int width = 0;
+        for (const auto& l : lines) width = std::max(width, l.width);
+        const int height = lineHeight(size, spec.bold) * static_cast<int>(lines.size());
+        return width <= maxWidth && height <= maxHeight;
+    };
+    const auto step = [](int size) { return std::max(1, size / 16); };
+    int found = -1;
+    if (preferOneLine && spec.text.find('\n') == std::string::npos) {
+        const int smallestOneLine = std::max(8, spec.pixelSize * 3 / 4);
+        for (int size = spec.pixelSize; size >= smallestOneLine && found < 0; size -= step(size))
+            if (fitsAt(size, 0)) found = size;
+    }
+    const int smallest = std::max(8, spec.pixelSize * 6 / 10);
+    for (int size = spec.pixelSize; size > smallest && found < 0; size -= step(size))
+        if (fitsAt(size, spec.wrapWidth)) found = size;
+    if (found < 0) found = smallest;
+    fits_[key] = {found, frame_};
+    return found;
+}
+
 void TextRenderer::endFrame() {
     ++frame_;
+    for (auto it = fits_.begin(); it != fits_.end();) {
+        if (frame_ - it->second.second > kKeepFrames)
+            it = fits_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = blocks_.begin(); it != blocks_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames)
             it = blocks_.erase(it);

@@ -42,6 +42,12 @@ class TextRenderer {
 
     // Kept until unused for a while (see endFrame).
     const TextBlock& block(const TextSpec& spec);
+    // The largest pixel size, from spec.pixelSize down to 60 % of it, at which the laid-out text
+    // fits maxWidth x maxHeight (wrapping at spec.wrapWidth scaled along); the smallest if none.
+    // With preferOneLine, a size down to 75 % that keeps a one-paragraph text on one line wins
+    // over a larger size that wraps it (button captions).
+    [[nodiscard]] int fittingSize(const TextSpec& spec, int maxWidth, int maxHeight,
+                                  bool preferOneLine = false);
     // Width in pixels of one line of text, and the line height.
     [[nodiscard]] int lineWidth(const std::string& text, int pixelSize, bool bold);
     [[nodiscard]] int lineHeight(int pixelSize, bool bold);
@@ -59,6 +65,7 @@ class TextRenderer {
     SDL_Renderer* renderer_;
     std::map<std::pair<int, bool>, FontPtr> fonts_;
     std::map<TextSpec, Cached> blocks_;
+    std::map<std::tuple<TextSpec, int, int, bool>, std::pair<int, std::uint64_t>> fits_;
     std::uint64_t frame_ = 0;
 };
 
