@@ -11,7 +11,7 @@ namespace pm::gif {
 // The byte writer the GIF blocks are written through. It fails loudly: every write checks the
 // stream, so a full disk or a closed file surfaces as an exception instead of a short file.
 class GifOutput {
-public:
+  public:
     // `name` only appears in error messages.
     GifOutput(std::ostream& stream, std::filesystem::path name);
 
@@ -22,7 +22,7 @@ public:
     // Pushes buffered bytes to the stream's destination and checks that they arrived.
     void flush();
 
-private:
+  private:
     void check();
 
     std::ostream& stream_;

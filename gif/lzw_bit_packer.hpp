@@ -12,7 +12,7 @@ namespace pm::gif {
 // byte and each code continues in the next higher bits. Codes collect in a 64-bit word that is
 // spilled four bytes at a time, which keeps the work per code constant.
 class LsbBitPacker {
-public:
+  public:
     void put(std::uint32_t code, unsigned width) {
         pending_ |= static_cast<std::uint64_t>(code) << pendingBits_;
         pendingBits_ += width;
@@ -31,7 +31,7 @@ public:
         return std::move(bytes_);
     }
 
-private:
+  private:
     void spillWord() {
         reserve(4);
         std::uint8_t* out = bytes_.data() + used_;
@@ -45,7 +45,8 @@ private:
     }
 
     void reserve(std::size_t more) {
-        if (used_ + more > bytes_.size()) bytes_.resize(std::max<std::size_t>(256, bytes_.size() * 2));
+        if (used_ + more > bytes_.size())
+            bytes_.resize(std::max<std::size_t>(256, bytes_.size() * 2));
     }
 
     std::vector<std::uint8_t> bytes_;

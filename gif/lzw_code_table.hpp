@@ -19,13 +19,15 @@ constexpr std::uint32_t initialCodeTableEntries(std::uint32_t colourCount) {
 }
 
 // Bits per code right after a clear code, for a table that starts with `entries` entries.
-constexpr unsigned startingCodeWidth(std::uint32_t entries) { return sizeValue(entries) + 1u; }
+constexpr unsigned startingCodeWidth(std::uint32_t entries) {
+    return sizeValue(entries) + 1u;
+}
 
 // LZW code table of one frame. A sequence of colour indices is stored as (code of the sequence
 // without its last index, last index), which names every sequence exactly once. The one-index
 // sequences and the clear and end codes are implicit, so a reset only has to empty the hash.
 class LzwCodeTable {
-public:
+  public:
     static constexpr std::uint32_t kMaxEntries = 4096;  // 12-bit codes
     static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
 
@@ -69,7 +71,7 @@ public:
         return kNoCode;
     }
 
-private:
+  private:
     static constexpr unsigned kCodeBits = 12;
     static constexpr std::uint32_t kCodeMask = (1u << kCodeBits) - 1;
     // Twice the most entries a table holds, so probes stay short.

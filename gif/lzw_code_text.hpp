@@ -23,13 +23,14 @@ std::vector<std::uint8_t> codeTextToBytes(std::string_view text);
 // Collects codes as a code text. Building the text front-first would copy it once per code;
 // collecting the digits lowest first and reversing once at the end gives the same text.
 class CodeTextSink {
-public:
+  public:
     void put(std::uint32_t code, unsigned width) {
-        for (unsigned bit = 0; bit < width; ++bit) reversed_.push_back(((code >> bit) & 1u) ? '1' : '0');
+        for (unsigned bit = 0; bit < width; ++bit)
+            reversed_.push_back(((code >> bit) & 1u) ? '1' : '0');
     }
     std::string finish() &&;
 
-private:
+  private:
     std::string reversed_;
 };
 

@@ -8,20 +8,20 @@
 #include <vector>
 
 #include "gif/lzw_code_table.hpp"
+#include "gif/lzw_direct_table.hpp"
 #include "gif/pixel.hpp"
 #include "gif/pixel_index_map.hpp"
 
 namespace pm::gif {
 
-// GIF LZW coding of one frame. `indexAt(i)` gives the colour index of pixel i (below the clear
-// code); `sink.put(code, width)` receives the codes in order, each with the number of bits it
-// occupies. The table starts with `initialEntries` entries (initialCodeTableEntries) and is reset
-// with a clear code as soon as it holds 4096 entries.
-template <typename IndexAt, typename Sink>
-void encodeLzwCodes(std::size_t count, IndexAt&& indexAt, std::uint32_t initialEntries, Sink& sink) {
+// GIF LZW coding of one frame against `table` (fresh or reset). `indexAt(i)` gives the colour
+// index of pixel i (below the clear code); `sink.put(code, width)` receives the codes in order,
+// each with the number of bits it occupies. The table is reset with a clear code as soon as it
+// holds 4096 entries.
+template <typename Table, typename IndexAt, typename Sink>
+void encodeLzwCodesWith(std::size_t count, IndexAt& indexAt, Table& table, Sink& sink) {
     if (count == 0) throw std::invalid_argument("the frame has no pixels");
-    LzwCodeTable table(initialEntries);
-    const unsigned startWidth = startingCodeWidth(initialEntries);
+    const unsigned startWidth = startingCodeWidth(table.initialSize());
     const std::uint32_t clearCode = table.clearCode();
     unsigned width = startWidth;
 
@@ -30,7 +30,7 @@ void encodeLzwCodes(std::size_t count, IndexAt&& indexAt, std::uint32_t initialE
     for (std::size_t i = 1; i < count; ++i) {
         const std::uint32_t index = indexAt(i);
         const std::uint32_t longer = table.findOrAdd(current, index);
-        if (longer != LzwCodeTable::kNoCode) {
+        if (longer != Table::kNoCode) {
             current = longer;
             continue;
         }
@@ -40,7 +40,7 @@ void encodeLzwCodes(std::size_t count, IndexAt&& indexAt, std::uint32_t initialE
         sink.put(current, width);
         current = index;
         if (added == (1u << width)) ++width;
-        if (table.size() >= LzwCodeTable::kMaxEntries) {
+        if (table.size() >= Table::kMaxEntries) {
             sink.put(clearCode, width);
             table.reset();
             width = startWidth;
@@ -48,6 +48,20 @@ void encodeLzwCodes(std::size_t count, IndexAt&& indexAt, std::uint32_t initialE
     }
     sink.put(current, width);
     sink.put(table.endCode(), width);
+}
+
+// As encodeLzwCodesWith, with a fresh table of `initialEntries` entries
+// (initialCodeTableEntries) of the kind that suits the palette size.
+template <typename IndexAt, typename Sink>
+void encodeLzwCodes(std::size_t count, IndexAt&& indexAt, std::uint32_t initialEntries,
+                    Sink& sink) {
+    if (initialEntries <= LzwDirectTable::kMaxInitialEntries) {
+        LzwDirectTable table(initialEntries);
+        encodeLzwCodesWith(count, indexAt, table, sink);
+    } else {
+        LzwCodeTable table(initialEntries);
+        encodeLzwCodesWith(count, indexAt, table, sink);
+    }
 }
 
 // Code bytes of a frame given as colour indices, each below the clear code.

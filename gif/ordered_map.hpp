@@ -12,7 +12,7 @@ namespace pm::gif {
 // order of insertion is the order of the colours in the file.
 template <typename Key, typename Value>
 class OrderedMap {
-public:
+  public:
     using value_type = std::pair<const Key, Value>;
     using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
@@ -33,7 +33,9 @@ public:
 
     // Adds the entry at the end unless the key is present; like std::map, an existing entry
     // keeps its value and its place.
-    std::pair<iterator, bool> insert(const value_type& entry) { return emplace(entry.first, entry.second); }
+    std::pair<iterator, bool> insert(const value_type& entry) {
+        return emplace(entry.first, entry.second);
+    }
 
     template <typename K, typename... Args>
     std::pair<iterator, bool> emplace(K&& key, Args&&... args) {
@@ -55,13 +57,15 @@ public:
 
     iterator find(const Key& key) {
         const auto found = index_.find(key);
-        return found == index_.end() ? entries_.end()
-                                     : entries_.begin() + static_cast<std::ptrdiff_t>(found->second);
+        return found == index_.end()
+                   ? entries_.end()
+                   : entries_.begin() + static_cast<std::ptrdiff_t>(found->second);
     }
     const_iterator find(const Key& key) const {
         const auto found = index_.find(key);
-        return found == index_.end() ? entries_.end()
-                                     : entries_.begin() + static_cast<std::ptrdiff_t>(found->second);
+        return found == index_.end()
+                   ? entries_.end()
+                   : entries_.begin() + static_cast<std::ptrdiff_t>(found->second);
     }
 
     std::size_t size() const { return entries_.size(); }
@@ -76,7 +80,7 @@ public:
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
 
-private:
+  private:
     std::size_t indexOf(const Key& key) const {
         const auto found = index_.find(key);
         if (found == index_.end()) throw std::out_of_range("OrderedMap::at: no such key");

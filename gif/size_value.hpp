@@ -10,8 +10,8 @@ namespace pm::gif {
 // field it fills: one entry gives 255, and no entries give 0.
 constexpr std::uint8_t sizeValue(std::uint32_t count) {
     if (count == 0) return 0;
-    const int ceilLog2 = std::bit_width(count - 1);
-    return static_cast<std::uint8_t>((ceilLog2 + 255) % 256);
+    const auto ceilLog2 = static_cast<unsigned>(std::bit_width(count - 1));
+    return static_cast<std::uint8_t>((ceilLog2 + 255u) % 256u);
 }
 
 }  // namespace pm::gif
