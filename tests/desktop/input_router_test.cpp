@@ -1,0 +1,185 @@
+#include "platform/desktop/input_router.hpp"
+
+#include <gtest/gtest.h>
+
+#include "desktop_fixture.hpp"
+
+namespace pm::platform::desktop {
+namespace {
+
+using engine::Button;
+
+const char* kScene = R"({
+  "styles": { "cover": { "background": "#000000" } },
+  "root": { "kind": "view", "name": "App", "rect": [0, 0, 720, 1280], "children": [
+    { "kind": "button", "name": "Go", "rect": [100, 100, 200, 100],
+      "children": [ { "kind": "label", "name": "Label", "rect": [0, 0, 200, 100], "text": "Go" } ] },
+    { "kind": "button", "name": "Off", "rect": [400, 100, 200, 100], "interactable": false },
+    { "kind": "view", "name": "Locked", "rect": [400, 250, 300, 100], "interactable": false,
+      "children": [ { "kind": "button", "name": "Inner", "rect": [0, 0, 200, 100] } ] },
+    { "kind": "button", "name": "Hidden", "rect": [100, 250, 200, 100], "shown": false },
+    { "kind": "toggle", "name": "T", "rect": [100, 400, 300, 80] },
+    { "kind": "field", "name": "F", "rect": [100, 500, 300, 90], "contentType": "digits" },
+    { "kind": "field", "name": "G", "rect": [420, 500, 280, 90] },
+    { "kind": "slider", "name": "S", "rect": [100, 620, 400, 60] },
+    { "kind": "dropdown", "name": "D", "rect": [100, 700, 400, 90], "options": ["a", "b", "c"] },
+    { "kind": "button", "name": "Under", "rect": [520, 700, 180, 90] },
+    { "kind": "view", "name": "Cover", "rect": [510, 690, 200, 110], "style": "cover" },
+    { "kind": "scroll", "name": "L", "rect": [100, 900, 400, 200], "children": [
+      { "kind": "view", "name": "Content", "rect": [0, 0, 400, 800], "children": [
+        { "kind": "button", "name": "Row0", "rect": [0, 0, 400, 100] },
+        { "kind": "button", "name": "Row1", "rect": [0, 100, 400, 100] },
+        { "kind": "button", "name": "Row3", "rect": [0, 300, 400, 100] } ] } ] } ] }
+})";
+
+struct InputRouterTest : ::testing::Test, platform::desktop::test::DesktopFixture {
+    std::map<std::string, int> clicks;
+    std::vector<std::string> endEdits;
+
+    void SetUp() override {
+        load(kScene);
+        for (const char* b : {"Go", "Off", "Locked/Inner", "Hidden", "Under", "L/Content/Row0",
+                              "L/Content/Row1", "L/Content/Row3"})
+            widget<Button>(b).onClick.addListener([this, b] { ++clicks[b]; });
+        for (const char* f : {"F", "G"})
+            widget<engine::TextField>(f).onEndEdit.addListener(
+                [this, f](const std::string& t) { endEdits.push_back(std::string(f) + "=" + t); });
+    }
+    void click(float x, float y) {
+        input->pointerDown(x, y);
+        input->pointerUp(x, y);
+    }
+    void type(const std::string& text) {
+        for (char c : text) input->textInput(std::string(1, c));
+    }
+};
+
+TEST_F(InputRouterTest, AClickReachesOnlyUsableButtons) {
+    click(150, 150);
+    EXPECT_EQ(clicks["Go"], 1);
+    EXPECT_EQ(scene().selected(), &widget<Button>("Go"));
+    click(450, 150);  // not interactable
+    click(450, 300);  // inside a view that is not interactable
+    click(150, 300);  // hidden
+    click(600, 745);  // under a view that draws over it
+    EXPECT_EQ(clicks["Off"] + clicks["Locked/Inner"] + clicks["Hidden"] + clicks["Under"], 0);
+    // A press that slides off the button before release does nothing.
+    input->pointerDown(150, 150);
+    EXPECT_EQ(state.pressed, &widget<Button>("Go"));
+    input->pointerMove(350, 150);
+    EXPECT_EQ(state.pressed, nullptr);
+    input->pointerUp(350, 150);
+    EXPECT_EQ(clicks["Go"], 1);
+}
+
+TEST_F(InputRouterTest, AClickFlipsAToggle) {
+    click(200, 440);
+    EXPECT_TRUE(widget<engine::Toggle>("T").isOn());
+    click(200, 440);
+    EXPECT_FALSE(widget<engine::Toggle>("T").isOn());
+}
+
+TEST_F(InputRouterTest, TypingEditsAtTheCaretAndEnterEndsTheEdit) {
+    auto& f = widget<engine::TextField>("F");
+    click(200, 545);
+    ASSERT_EQ(state.editing, &f);
+    EXPECT_EQ(scene().selected(), &f);
+    type("12x3");  // a digits field refuses the letter and keeps the caret
+    EXPECT_EQ(f.text(), "123");
+    EXPECT_EQ(state.caret, 3u);
+    input->key(SDLK_LEFT, 0);
+    input->key(SDLK_BACKSPACE, 0);
+    EXPECT_EQ(f.text(), "13");
+    input->key(SDLK_HOME, 0);
+    type("9");
+    input->key(SDLK_END, 0);
+    type("0");
+    input->key(SDLK_HOME, 0);
+    input->key(SDLK_DELETE, 0);
+    EXPECT_EQ(f.text(), "130");
+    EXPECT_TRUE(endEdits.empty());
+    input->key(SDLK_RETURN, 0);
+    EXPECT_EQ(state.editing, nullptr);
+    EXPECT_EQ(endEdits, std::vector<std::string>{"F=130"});
+    type("5");  // no field in focus
+    EXPECT_EQ(f.text(), "130");
+}
+
+TEST_F(InputRouterTest, APressElsewhereOrTabEndsTheEdit) {
+    click(500, 545);
+    type("h");
+    input->textInput("é");
+    input->key(SDLK_BACKSPACE, 0);  // removes the whole two-byte character
+    EXPECT_EQ(widget<engine::TextField>("G").text(), "h");
+    click(150, 150);  // the press both ends the edit and clicks
+    EXPECT_EQ(endEdits, std::vector<std::string>{"G=h"});
+    EXPECT_EQ(clicks["Go"], 1);
+    click(200, 545);
+    input->key(SDLK_TAB, 0);
+    EXPECT_EQ(endEdits.size(), 2u);
+    EXPECT_EQ(state.editing, nullptr);
+}
+
+TEST_F(InputRouterTest, ASliderFollowsThePointer) {
+    auto& s = widget<engine::Slider>("S");
+    const Box box = placementOf(s).box;
+    const SliderGeometry g = sliderGeometry(box);
+    input->pointerDown(g.trackX0 + 0.25f * (g.trackX1 - g.trackX0), 650);
+    EXPECT_NEAR(s.value(), 0.25f, 1e-4f);
+    input->pointerMove(700, 900);  // past the end, and off the slider
+    EXPECT_FLOAT_EQ(s.value(), 1.0f);
+    input->pointerUp(700, 900);
+    input->pointerMove(box.x, 650);
+    EXPECT_FLOAT_EQ(s.value(), 1.0f);
+}
+
+TEST_F(InputRouterTest, ADropDownOpensItsListAndTakesTheChosenRow) {
+    auto& d = widget<engine::Dropdown>("D");
+    int changes = 0;
+    d.onValueChanged.addListener([&](int) { ++changes; });
+    click(300, 745);
+    ASSERT_EQ(state.openDropdown, &d);
+    const auto rows = dropdownRows(placementOf(d).box, 3, kScreenHeight);
+    click(rows[2].x + 10, rows[2].y + 10);
+    EXPECT_EQ(d.value(), 2);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(state.openDropdown, nullptr);
+    // A press outside the open list only closes it.
+    click(300, 745);
+    click(150, 150);
+    EXPECT_EQ(state.openDropdown, nullptr);
+    EXPECT_EQ(clicks["Go"], 0);
+}
+
+TEST_F(InputRouterTest, DraggingAListScrollsItInsteadOfClicking) {
+    auto& list = widget<engine::ScrollRect>("L");
+    input->pointerDown(300, 950);
+    input->pointerMove(300, 900);
+    input->pointerMove(300, 800);
+    input->pointerUp(300, 800);
+    EXPECT_FLOAT_EQ(list.scrollY(), 150);
+    EXPECT_EQ(clicks["L/Content/Row0"], 0);
+    input->wheel(300, 1000, -1);
+    EXPECT_FLOAT_EQ(list.scrollY(), 230);
+    input->wheel(300, 1000, 20);
+    EXPECT_FLOAT_EQ(list.scrollY(), 0);
+    // A row below the list's viewport cannot be pressed through the clip.
+    click(300, 1210);
+    EXPECT_EQ(clicks["L/Content/Row3"], 0);
+    click(300, 1050);
+    EXPECT_EQ(clicks["L/Content/Row1"], 1);
+}
+
+TEST_F(InputRouterTest, AWidgetDestroyedWhileHeldIsForgotten) {
+    input->pointerDown(300, 1050);
+    scene().destroy(widget<Button>("L/Content/Row1"));
+    input->pointerUp(300, 1050);
+    EXPECT_EQ(state.pressed, nullptr);
+    click(200, 545);
+    scene().destroy(widget<engine::TextField>("F"));
+    type("1");
+    EXPECT_EQ(state.editing, nullptr);
+}
+
+}  // namespace
+}  // namespace pm::platform::desktop

@@ -1,0 +1,54 @@
+#include "platform/desktop/text_layout.hpp"
+
+#include <gtest/gtest.h>
+
+namespace pm::platform::desktop {
+namespace {
+
+// Every character is 10 pixels wide.
+int measure(const std::string& s) {
+    return static_cast<int>(s.size()) * 10;
+}
+
+std::string describe(const std::vector<TextLine>& lines) {
+    std::string out;
+    for (const auto& l : lines) {
+        out += "[";
+        for (const auto& r : l.runs) out += std::to_string(r.x) + ":" + r.text + "|";
+        out += "w" + std::to_string(l.width) + "]";
+    }
+    return out;
+}
+
+TEST(TextLayout, BreaksTabsAndWraps) {
+    struct Case {
+        const char* text;
+        int wrap;
+        int tab;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"ab", 0, 80, "[0:ab|w20]"},
+        {"", 0, 80, "[w0]"},
+        {"ab\ncd", 0, 80, "[0:ab|w20][0:cd|w20]"},
+        {"ab\r\ncd", 0, 80, "[0:ab|w20][0:cd|w20]"},
+        {"a\n\nb", 0, 80, "[0:a|w10][w0][0:b|w10]"},
+        // A tab moves to the next stop; two tabs skip one.
+        {"ab\tc", 0, 50, "[0:ab|50:c|w60]"},
+        {"ab\t\tc", 0, 50, "[0:ab|100:c|w110]"},
+        {"abcdef\tc", 0, 50, "[0:abcdef|100:c|w110]"},
+        {"\tc", 0, 50, "[50:c|w60]"},
+        // Wrapping at word ends; trailing spaces do not count.
+        {"aaa bbb ccc", 75, 80, "[0:aaa bbb |w70][0:ccc|w30]"},
+        {"aaa bbb", 70, 80, "[0:aaa bbb|w70]"},
+        // A word longer than the width stays whole on its own line.
+        {"aaaaaaaaaa bb", 50, 80, "[0:aaaaaaaaaa |w100][0:bb|w20]"},
+        // A word that would pass the width after a tab goes to the next line.
+        {"ab\tcdef", 60, 30, "[0:ab|w20][0:cdef|w40]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(layoutText(c.text, measure, c.wrap, c.tab)), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace pm::platform::desktop
