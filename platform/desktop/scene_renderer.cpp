@@ -447,6 +447,11 @@ void SceneRenderer::drawImage(const engine::Image& img, const Style& s, const Bo
     }
     // Turned about the centre of the whole picture, not of the part shown.
     const SDL_FPoint centre{dst.x + dst.w / 2 - dstPart.x, dst.y + dst.h / 2 - dstPart.y};
+    if (std::fmod(box.rotation, 360.0f) == 0.0f) {
+        // The software renderer's turning path is slow even for no turn at all.
+        SDL_RenderCopyF(renderer_, tex, &srcPart, &dstPart);
+        return;
+    }
     SDL_RenderCopyExF(renderer_, tex, &srcPart, &dstPart, -static_cast<double>(box.rotation),
                       &centre, SDL_FLIP_NONE);
 }

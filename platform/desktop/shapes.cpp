@@ -11,38 +11,8 @@ namespace {
 constexpr int kCornerSteps = 8;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// The outline of a rounded rectangle, clockwise from the top-left corner's arc.
-std::vector<SDL_FPoint> outline(const Box& b, float radius) {
-    const float rad = std::clamp(radius, 0.0f, std::min(b.w, b.h) / 2);
-    std::vector<SDL_FPoint> pts;
-    const SDL_FPoint centres[4] = {{b.x + rad, b.y + rad},
-                                   {b.x + b.w - rad, b.y + rad},
-                                   {b.x + b.w - rad, b.y + b.h - rad},
-                                   {b.x + rad, b.y + b.h - rad}};
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = kPi + static_cast<float>(corner) * kPi / 2;
-        for (int i = 0; i <= kCornerSteps; ++i) {
-            const float a = start + static_cast<float>(i) * (kPi / 2) / kCornerSteps;
-            pts.push_back(
-                {centres[corner].x + rad * std::cos(a), centres[corner].y + rad * std::sin(a)});
-        }
-    }
-    return pts;
-}
-
 SDL_Vertex vertex(SDL_FPoint p, SDL_Color c) {
     return {p, c, {0, 0}};
-}
-
-void fan(SDL_Renderer* r, SDL_FPoint centre, const std::vector<SDL_FPoint>& ring, SDL_Color c) {
-    std::vector<SDL_Vertex> v;
-    v.reserve(ring.size() * 3);
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        v.push_back(vertex(centre, c));
-        v.push_back(vertex(ring[i], c));
-        v.push_back(vertex(ring[(i + 1) % ring.size()], c));
-    }
-    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
 }  // namespace
@@ -52,18 +22,59 @@ SDL_Color toSdl(engine::Color c, float opacity) {
     return {c.r, c.g, c.b, static_cast<Uint8>(std::lround(a))};
 }
 
+// Rounded shapes are drawn as plain rectangles for the straight parts and small triangle fans for
+// the corners: the software renderer fills a triangle by scanning its bounding box, so long thin
+// triangles across the whole shape would cost far more than the shape.
+namespace {
+
+void fillRect(SDL_Renderer* r, float x, float y, float w, float h) {
+    if (w <= 0 || h <= 0) return;
+    const SDL_FRect rect{x, y, w, h};
+    SDL_RenderFillRectF(r, &rect);
+}
+
+// A quarter ring (inner radius 0 gives a quarter disc) about (cx, cy), from angle a0.
+void quarter(SDL_Renderer* r, float cx, float cy, float outer, float inner, float a0, SDL_Color c) {
+    std::vector<SDL_Vertex> v;
+    for (int i = 0; i < kCornerSteps; ++i) {
+        const float t0 = a0 + static_cast<float>(i) * (kPi / 2) / kCornerSteps;
+        const float t1 = a0 + static_cast<float>(i + 1) * (kPi / 2) / kCornerSteps;
+        const SDL_FPoint o0{cx + outer * std::cos(t0), cy + outer * std::sin(t0)};
+        const SDL_FPoint o1{cx + outer * std::cos(t1), cy + outer * std::sin(t1)};
+        const SDL_FPoint i0{cx + inner * std::cos(t0), cy + inner * std::sin(t0)};
+        const SDL_FPoint i1{cx + inner * std::cos(t1), cy + inner * std::sin(t1)};
+        v.push_back(vertex(o0, c));
+        v.push_back(vertex(o1, c));
+        v.push_back(vertex(i0, c));
+        if (inner > 0) {
+            v.push_back(vertex(i0, c));
+            v.push_back(vertex(o1, c));
+            v.push_back(vertex(i1, c));
+        }
+    }
+    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+}
+
+}  // namespace
+
 void fillRoundRect(SDL_Renderer* r, const Box& b, float radius, engine::Color c, float opacity) {
     if (b.w <= 0 || b.h <= 0) return;
     const SDL_Color col = toSdl(c, opacity);
     if (col.a == 0) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    if (radius < 0.5f) {
-        SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-        const SDL_FRect rect{b.x, b.y, b.w, b.h};
-        SDL_RenderFillRectF(r, &rect);
+    SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
+    const float rad = std::clamp(radius, 0.0f, std::min(b.w, b.h) / 2);
+    if (rad < 0.5f) {
+        fillRect(r, b.x, b.y, b.w, b.h);
         return;
     }
-    fan(r, {b.x + b.w / 2, b.y + b.h / 2}, outline(b, radius), col);
+    fillRect(r, b.x, b.y + rad, b.w, b.h - 2 * rad);
+    fillRect(r, b.x + rad, b.y, b.w - 2 * rad, rad);
+    fillRect(r, b.x + rad, b.y + b.h - rad, b.w - 2 * rad, rad);
+    quarter(r, b.x + rad, b.y + rad, rad, 0, kPi, col);
+    quarter(r, b.x + b.w - rad, b.y + rad, rad, 0, kPi * 1.5f, col);
+    quarter(r, b.x + b.w - rad, b.y + b.h - rad, rad, 0, 0, col);
+    quarter(r, b.x + rad, b.y + b.h - rad, rad, 0, kPi / 2, col);
 }
 
 void strokeRoundRect(SDL_Renderer* r, const Box& b, float radius, float width, engine::Color c,
@@ -72,20 +83,27 @@ void strokeRoundRect(SDL_Renderer* r, const Box& b, float radius, float width, e
     const SDL_Color col = toSdl(c, opacity);
     if (col.a == 0) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
     const float w = std::min(width, std::min(b.w, b.h) / 2);
-    const auto outer = outline(b, radius);
-    const auto inner = outline(b.inset(w), std::max(0.0f, radius - w));
-    std::vector<SDL_Vertex> v;
-    for (std::size_t i = 0; i < outer.size(); ++i) {
-        const std::size_t j = (i + 1) % outer.size();
-        v.push_back(vertex(outer[i], col));
-        v.push_back(vertex(outer[j], col));
-        v.push_back(vertex(inner[i], col));
-        v.push_back(vertex(inner[i], col));
-        v.push_back(vertex(outer[j], col));
-        v.push_back(vertex(inner[j], col));
+    // Corners at least as round as the line is wide, so the straight parts do not overlap them.
+    const float rad = std::clamp(radius, w, std::min(b.w, b.h) / 2);
+    fillRect(r, b.x + rad, b.y, b.w - 2 * rad, w);
+    fillRect(r, b.x + rad, b.y + b.h - w, b.w - 2 * rad, w);
+    fillRect(r, b.x, b.y + rad, w, b.h - 2 * rad);
+    fillRect(r, b.x + b.w - w, b.y + rad, w, b.h - 2 * rad);
+    if (radius < 0.5f) {
+        // Square corners: fill them whole.
+        fillRect(r, b.x, b.y, rad, rad);
+        fillRect(r, b.x + b.w - rad, b.y, rad, rad);
+        fillRect(r, b.x, b.y + b.h - rad, rad, rad);
+        fillRect(r, b.x + b.w - rad, b.y + b.h - rad, rad, rad);
+        return;
     }
-    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
+    const float inner = rad - w;
+    quarter(r, b.x + rad, b.y + rad, rad, inner, kPi, col);
+    quarter(r, b.x + b.w - rad, b.y + rad, rad, inner, kPi * 1.5f, col);
+    quarter(r, b.x + b.w - rad, b.y + b.h - rad, rad, inner, 0, col);
+    quarter(r, b.x + rad, b.y + b.h - rad, rad, inner, kPi / 2, col);
 }
 
 void fillCircle(SDL_Renderer* r, float cx, float cy, float radius, engine::Color c, float opacity) {

@@ -1,0 +1,117 @@
+// Drawing one frame of the home view and of a running session into a software renderer, as the
+// headless desktop program and the screenshot runner do. The session's frame includes the engine's
+// frame (its stopwatch text changes every frame, so its text is laid out and rendered anew).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/app_controllers.hpp"
+#include "platform/common/icu_culture.hpp"
+#include "platform/desktop/scene_renderer.hpp"
+#include "platform/desktop/sdl_handles.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/scene_loader.hpp"
+#include "platform/headless/capture_log.hpp"
+#include "platform/headless/headless_screen.hpp"
+#include "platform/headless/manual_clock.hpp"
+#include "platform/headless/memory_preferences.hpp"
+#include "platform/headless/recording_audio.hpp"
+#include "platform/headless/recording_bridge.hpp"
+#include "platform/headless/recording_services.hpp"
+#include "platform/headless/scripted_ads.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pm;
+using platform::desktop::kScreenHeight;
+using platform::desktop::kScreenWidth;
+
+struct App {
+    platform::headless::ManualClock clock;
+    platform::IcuCulture culture{"en-US"};
+    platform::headless::MemoryPreferences prefs;
+    platform::headless::CaptureLog log;
+    platform::headless::RecordingAudio audio{clock};
+    platform::headless::HeadlessScreen screen;
+    platform::headless::RecordingBridge bridge;
+    platform::headless::RecordingNotifications notifications;
+    platform::headless::RecordingShareSheet share;
+    platform::headless::SyntheticCamera camera;
+    platform::UiQueue queue;
+    platform::headless::ScriptedAdvertising ads{queue};
+    fs::path dataRoot = fs::temp_directory_path() / "pressmark-render-bench";
+    std::unique_ptr<engine::Engine> engine;
+    platform::desktop::SurfacePtr surface;
+    platform::desktop::RendererPtr sdl;
+    std::unique_ptr<platform::desktop::SceneRenderer> renderer;
+
+    App() {
+        fs::remove_all(dataRoot);
+        fs::create_directories(dataRoot);
+        platform::Services s;
+        s.clock = &clock;
+        s.culture = &culture;
+        s.prefs = &prefs;
+        s.audio = &audio;
+        s.camera = &camera;
+        s.screen = &screen;
+        s.bridge = &bridge;
+        s.notifications = &notifications;
+        s.ads = &ads;
+        s.share = &share;
+        s.log = &log;
+        s.uiQueue = &queue;
+        s.paths = {dataRoot, dataRoot / "gallery", fs::path(PRESSMARK_SCENE).parent_path()};
+        auto loaded = engine::SceneLoader::loadFile(PRESSMARK_SCENE, app::appControllers(), s);
+        engine = std::make_unique<engine::Engine>(s, std::move(loaded.scene),
+                                                  std::move(loaded.controllers));
+        engine->launch();
+        advance(1.0);
+        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888));
+        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
+        renderer = std::make_unique<platform::desktop::SceneRenderer>(sdl.get());
+    }
+    ~App() {
+        engine.reset();
+        fs::remove_all(dataRoot);
+    }
+    void advance(double seconds) {
+        const double end = clock.monotonic() + seconds;
+        while (clock.monotonic() < end) {
+            clock.set(clock.monotonic() + 1.0 / 60);
+            engine->frame();
+        }
+    }
+    void draw() {
+        renderer->draw(engine->scene(), {});
+        renderer->endFrame();
+    }
+};
+
+void BM_HomeFrame(benchmark::State& state) {
+    App app;
+    for (auto _ : state) app.draw();
+}
+BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SessionFrame(benchmark::State& state) {
+    App app;
+    auto* start = dynamic_cast<engine::Button*>(app.engine->scene().find("Home/DoPushupsButton"));
+    if (!start) {
+        state.SkipWithError("the scene has no Home/DoPushupsButton");
+        return;
+    }
+    app.engine->press(*start);
+    app.advance(5.0);  // past the countdown, the stopwatch running
+    for (auto _ : state) {
+        app.clock.set(app.clock.monotonic() + 1.0 / 60);
+        app.engine->frame();
+        app.draw();
+    }
+}
+BENCHMARK(BM_SessionFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
