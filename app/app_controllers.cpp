@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/daily_log/main.hpp"
+#include "gif/gif_sample.hpp"
 
 namespace pm::app {
 
@@ -10,6 +11,7 @@ engine::ControllerRegistry appControllers() {
     engine::ControllerRegistry registry;
     // One line per controller class: registry["Name"] = [] { return std::make_unique<Name>(); };
     registry["Main"] = [] { return std::make_unique<Main>(); };
+    registry["GIFmaker"] = [] { return std::make_unique<gif::GIFmaker>(); };
     return registry;
 }
 
