@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gif/gif_maker.hpp"
+#include "platform/engine/controller.hpp"
 
 namespace pm::gif {
 
@@ -17,13 +18,17 @@ std::filesystem::path sampleGifPath();
 GIFMaker makeSampleGifMaker();
 
 // The scene component that writes the sample animation when its control fires.
-class GIFmaker {
+class GIFmaker final : public engine::Controller {
   public:
-    // Builds everything anew and writes the file; failures of the writer reach the caller.
+    void describe(engine::Description& d) override {
+        d.handler("ProduceGIF", [this] { ProduceGIF(); });
+    }
+    // Builds everything anew and writes the file; failures of the writer reach the caller (in
+    // the app, the engine's boundary logs them).
     void ProduceGIF();
 
   private:
-    std::vector<std::string> PicFiles;  // kept for the scene; nothing reads it yet
+    [[maybe_unused]] std::vector<std::string> PicFiles;  // part of the component; nothing reads it yet
 };
 
 }  // namespace pm::gif

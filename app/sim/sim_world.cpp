@@ -390,6 +390,13 @@ void SimWorld::expect(const Command& c) {
         if (!std::filesystem::exists(file)) fail("file " + w[2].text + " " + textOf(w[3].text), "no such file");
         const std::string found = core::readAllText(file);
         if (found != w[3].text) fail("file " + w[2].text + " " + textOf(w[3].text), textOf(found));
+    } else if (what == "size") {
+        need(4, "size PATH BYTES");
+        const auto file = filePath(w[2].text);
+        if (!std::filesystem::is_regular_file(file)) fail("file " + w[2].text, "no such file");
+        const auto n = static_cast<std::uintmax_t>(number(w[3], c.line));
+        const auto found = std::filesystem::file_size(file);
+        if (found != n) fail(w[2].text + " of " + std::to_string(n) + " bytes", std::to_string(found) + " bytes");
     } else if (what == "nofile") {
         need(3, "nofile PATH");
         if (std::filesystem::exists(filePath(w[2].text))) fail("no file " + w[2].text, "one");
