@@ -31,13 +31,20 @@ void DesktopFrontEnd::run(const RunOptions& options) {
         nextFrame += kFramePeriod;
         // After a stall, start afresh instead of rushing frames to catch up.
         if (nextFrame < clock_.monotonic() - kFramePeriod) nextFrame = clock_.monotonic();
+        // Calls that fall due before the next frame run at their time. A call still due right
+        // after running (a repeat with no period) waits for the frame, so nothing spins here.
+        bool dueCallsWait = false;
         for (;;) {
             const double now = clock_.monotonic();
             if (now >= nextFrame) break;
-            const double wake = std::min(nextFrame, engine_.nextDueTime());
+            const double wake =
+                dueCallsWait ? nextFrame : std::min(nextFrame, engine_.nextDueTime());
             if (wake > now) std::this_thread::sleep_until(clock_.timePointOf(wake));
-            if (clock_.monotonic() < nextFrame && engine_.nextDueTime() <= clock_.monotonic())
+            const double woke = clock_.monotonic();
+            if (!dueCallsWait && woke < nextFrame && engine_.nextDueTime() <= woke) {
                 engine_.runDueCalls();
+                dueCallsWait = engine_.nextDueTime() <= clock_.monotonic();
+            }
         }
     }
     if (!options.screenshot.empty()) writeScreenshot(screenshot(), options.screenshot);
