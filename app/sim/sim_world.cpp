@@ -397,6 +397,9 @@ void SimWorld::expect(const Command& c) {
         const auto n = static_cast<std::uintmax_t>(number(w[3], c.line));
         const auto found = std::filesystem::file_size(file);
         if (found != n) fail(w[2].text + " of " + std::to_string(n) + " bytes", std::to_string(found) + " bytes");
+    } else if (what == "dir") {
+        need(3, "dir PATH");
+        if (!std::filesystem::is_directory(filePath(w[2].text))) fail("a folder " + w[2].text, "none");
     } else if (what == "nofile") {
         need(3, "nofile PATH");
         if (std::filesystem::exists(filePath(w[2].text))) fail("no file " + w[2].text, "one");

@@ -23,7 +23,7 @@
 //   expect shown|hidden|interactable|disabled|on|off TARGET
 //   expect value TARGET X                slider value, drop-down index, image fill (+-1e-4)
 //   expect rotation TARGET X
-//   expect file PATH "TEXT" | expect nofile PATH | expect size PATH BYTES
+//   expect file PATH "TEXT" | expect nofile PATH | expect size PATH BYTES | expect dir PATH
 //   expect prefs KEY X | expect noprefs KEY
 //   expect toast "TEXT" | expect notoast the next toast since the last one expected
 //   expect log "TEXT"                    a debug-log line containing TEXT

@@ -52,7 +52,8 @@ public:
     bool dispatch(std::string_view what, const std::function<void()>& fn);
 
     // User input, as the front ends and the scenario runner deliver it. Each selects the widget,
-    // then acts on it through dispatch; they do nothing on a widget that is not reachable.
+    // then acts on it through dispatch. Which widget the user can reach is the caller's to decide:
+    // the desktop hit-tests shown, interactable widgets; the runner refuses non-interactable ones.
     void press(Widget& w);          // button click, toggle flip
     void typeInto(TextField& f, std::string_view text);  // typing, then the end of editing
     void selectOption(Dropdown& d, int index);

@@ -387,20 +387,28 @@ void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scen
     HandlerArg arg;
     if (action.is_string()) {
         call = action.get<std::string>();
-    } else if (action.is_object() && (action.contains("show") || action.contains("hide"))) {
-        const bool show = action.contains("show");
-        const json& target = show ? action["show"] : action["hide"];
+    } else if (action.is_object() && action.size() == 1 &&
+               (action.contains("show") || action.contains("hide") || action.contains("enable") ||
+                action.contains("disable"))) {
+        // Built-ins: show or hide a widget, make it interactable or not.
+        const std::string verb = action.begin().key();
+        const json& target = action.begin().value();
         const std::string path = target.is_string() ? target.get<std::string>() : "";
         Widget* w = scene.find(path);
         if (!w) {
             problems.push_back(where + ": unknown widget path '" + path + "'");
             return;
         }
-        const std::string desc = std::string(show ? "show " : "hide ") + path;
-        auto fn = [w, show] { w->setShown(show); };
+        const bool on = verb == "show" || verb == "enable";
+        const bool visibility = verb == "show" || verb == "hide";
+        const std::string desc = verb + " " + path;
+        std::function<void()> fn = [w, on, visibility] {
+            if (visibility) w->setShown(on);
+            else w->setInteractable(on);
+        };
         if (auto* b = dynamic_cast<Button*>(pe.widget)) b->onClick.addListener(fn, desc);
         else if (auto* t = dynamic_cast<Toggle*>(pe.widget)) t->onValueChanged.addListener([fn](bool) { fn(); }, desc);
-        else problems.push_back(where + ": show and hide go on buttons and toggles");
+        else problems.push_back(where + ": " + verb + " goes on buttons and toggles");
         return;
     } else if (action.is_object() && action.contains("call")) {
         call = action["call"].is_string() ? action["call"].get<std::string>() : "";
@@ -410,7 +418,7 @@ void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scen
             else problems.push_back(where + ": 'arg' must be text or a whole number");
         }
     } else {
-        problems.push_back(where + ": an action is \"Controller.Handler\", {\"call\": …}, {\"show\": …} or {\"hide\": …}");
+        problems.push_back(where + ": an action is \"Controller.Handler\", {\"call\": …}, or one of {\"show\"|\"hide\"|\"enable\"|\"disable\": path}");
         return;
     }
     const auto dot = call.find('.');

@@ -16,8 +16,8 @@
 // "placeholder", "contentType" (standard integer decimal digits), "characterLimit", "on",
 // "options", "value", "picture", "fill", "fillMethod" (vertical horizontal radial),
 // "preserveAspect". Events: "onClick", "onValueChanged", "onEndEdit": lists of actions, each
-// "Controller.Handler", {"call": "Controller.Handler", "arg": "text" | 3}, {"show": "path"} or
-// {"hide": "path"}.
+// "Controller.Handler", {"call": "Controller.Handler", "arg": "text" | 3}, {"show": "path"},
+// {"hide": "path"}, {"enable": "path"} or {"disable": "path"} (interactable or not).
 
 #include <filesystem>
 #include <functional>
