@@ -91,14 +91,27 @@ struct App {
     }
 };
 
+// The scene may fail to load (it names the problems); the benchmark then says so and skips.
+std::unique_ptr<App> makeApp(benchmark::State& state) {
+    try {
+        return std::make_unique<App>();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+}
+
 void BM_HomeFrame(benchmark::State& state) {
-    App app;
-    for (auto _ : state) app.draw();
+    const auto app = makeApp(state);
+    if (!app) return;
+    for (auto _ : state) app->draw();
 }
 BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SessionFrame(benchmark::State& state) {
-    App app;
+    const auto owned = makeApp(state);
+    if (!owned) return;
+    App& app = *owned;
     auto* start = dynamic_cast<engine::Button*>(app.engine->scene().find("Home/DoPushupsButton"));
     if (!start) {
         state.SkipWithError("the scene has no Home/DoPushupsButton");
