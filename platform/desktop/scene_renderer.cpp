@@ -178,7 +178,10 @@ void SceneRenderer::drawWidget(const engine::Scene& scene, const engine::Widget&
     const bool toggle = w.kind() == WidgetKind::Toggle;
     const bool passesTextLook =
         w.kind() == WidgetKind::Button || toggle || w.kind() == WidgetKind::Dropdown;
-    const Style* childTextLook = passesTextLook ? &s : textLook;
+    // Padding passes only from a button: a toggle's and a drop-down's place their box and chevron.
+    Style passed = s;
+    if (w.kind() != WidgetKind::Button) passed.padding.reset();
+    const Style* childTextLook = passesTextLook ? &passed : textLook;
     for (const auto& c : w.children()) {
         Box cb = childBox(box, w, *c);
         if (toggle && c->kind() == WidgetKind::Label) {
