@@ -81,6 +81,14 @@ void writeTestPhoto(const std::filesystem::path& file, int w, int h) {
     core::writeAllBytesAtomic(file, bytes);
 }
 
+#ifdef PRESSMARK_HAVE_RENDERER
+// One software renderer for the whole run: making one loads the fonts.
+platform::desktop::OffscreenRenderer& rendererIn(std::shared_ptr<void>& slot) {
+    if (!slot) slot = std::make_shared<platform::desktop::OffscreenRenderer>();
+    return *std::static_pointer_cast<platform::desktop::OffscreenRenderer>(slot);
+}
+#endif
+
 }  // namespace
 
 SimWorld::SimWorld(WorldOptions options, std::ostream& out) : options_(std::move(options)), out_(out), log_(options_.echoLog) {
@@ -135,7 +143,7 @@ void SimWorld::start() {
     engine_ = std::make_unique<engine::Engine>(s, std::move(loaded.scene), std::move(loaded.controllers));
     screen_.drawn = [this]() -> const platform::Texture* {
 #ifdef PRESSMARK_HAVE_RENDERER
-        drawn_ = platform::desktop::renderSceneOffscreen(engine_->scene(), {});
+        drawn_ = rendererIn(renderer_).render(engine_->scene(), {});
         return &*drawn_;
 #else
         return nullptr;
@@ -485,7 +493,7 @@ void SimWorld::dump() const {
 
 void SimWorld::screenshot(const std::filesystem::path& file) {
 #ifdef PRESSMARK_HAVE_RENDERER
-    const auto shot = platform::desktop::renderSceneOffscreen(engine().scene(), bridge_.toasts);
+    const auto shot = rendererIn(renderer_).render(engine().scene(), bridge_.toasts);
     const std::filesystem::path where = file.is_absolute() ? file : previousCwd_ / file;
     core::writeAllBytesAtomic(where, platform::encodePng(shot));
     out_ << "  screenshot written to " << where.string() << "\n";

@@ -126,6 +126,8 @@ private:
     double mark_ = 0;
     std::size_t toastsSeen_ = 0;
     std::optional<platform::Texture> drawn_;
+    // Made on the first capture; null when the runner has no renderer.
+    std::shared_ptr<void> renderer_;
 };
 
 }  // namespace pm::app::sim

@@ -4,11 +4,9 @@
 #include <thread>
 
 #include "platform/desktop/screenshot.hpp"
+#include "platform/engine/frame_pacer.hpp"
 
 namespace pm::platform::desktop {
-namespace {
-constexpr double kFramePeriod = 1.0 / 60.0;
-}  // namespace
 
 DesktopFrontEnd::DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine,
                                  ToastOverlay& toasts, const DesktopClock& clock)
@@ -22,30 +20,14 @@ DesktopFrontEnd::DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine,
 void DesktopFrontEnd::run(const RunOptions& options) {
     const engine::FrameHooks hooks{[this] { pollInput(); }, [this] { draw(); },
                                    [this] { present(); }};
-    double nextFrame = clock_.monotonic();
+    engine::FramePacer pacer(engine_, clock_, [this](double t) {
+        std::this_thread::sleep_until(clock_.timePointOf(t));
+    });
     std::uint64_t frames = 0;
     while (!quit_) {
-        engine_.frame(hooks);
+        pacer.frameThenWait(hooks);
         ++frames;
         if (options.frames && frames >= *options.frames) break;
-        nextFrame += kFramePeriod;
-        // After a stall, start afresh instead of rushing frames to catch up.
-        if (nextFrame < clock_.monotonic() - kFramePeriod) nextFrame = clock_.monotonic();
-        // Calls that fall due before the next frame run at their time. A call still due right
-        // after running (a repeat with no period) waits for the frame, so nothing spins here.
-        bool dueCallsWait = false;
-        for (;;) {
-            const double now = clock_.monotonic();
-            if (now >= nextFrame) break;
-            const double wake =
-                dueCallsWait ? nextFrame : std::min(nextFrame, engine_.nextDueTime());
-            if (wake > now) std::this_thread::sleep_until(clock_.timePointOf(wake));
-            const double woke = clock_.monotonic();
-            if (!dueCallsWait && woke < nextFrame && engine_.nextDueTime() <= woke) {
-                engine_.runDueCalls();
-                dueCallsWait = engine_.nextDueTime() <= clock_.monotonic();
-            }
-        }
     }
     if (!options.screenshot.empty()) writeScreenshot(screenshot(), options.screenshot);
 }

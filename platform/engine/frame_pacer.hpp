@@ -28,12 +28,16 @@ public:
         nextFrame_ += kFramePeriod;
         // After a stall, start afresh instead of rushing frames to catch up.
         if (nextFrame_ < clock_.monotonic() - kFramePeriod) nextFrame_ = clock_.monotonic();
+        // A call still due right after its pass (a repeat with no period) waits for the frame,
+        // so nothing spins here.
+        bool callsWait = !wakeForCalls_;
         for (;;) {
             const double now = clock_.monotonic();
             if (now >= nextFrame_) return;
-            const double due = wakeForCalls_ ? engine_.nextDueTime() : nextFrame_;
+            const double due = callsWait ? nextFrame_ : engine_.nextDueTime();
             if (due <= now) {
                 engine_.runDueCalls();
+                callsWait = engine_.nextDueTime() <= clock_.monotonic();
                 continue;
             }
             sleepUntil_(due < nextFrame_ ? due : nextFrame_);

@@ -8,16 +8,6 @@ Scene::Scene(std::unique_ptr<Widget> root) : root_(std::move(root)) { root_->sce
 
 Widget* Scene::find(std::string_view path) const { return root_->find(path); }
 
-Style Scene::styleOf(const Widget& w, std::string_view state) const {
-    const std::string base = w.style.empty() ? std::string(kindName(w.kind())) : w.style;
-    Style out = resolveStyle(styles, base);
-    if (!state.empty()) {
-        const std::string stateName = base + ":" + std::string(state);
-        if (styles.contains(stateName)) out = out.mergedWith(resolveStyle(styles, stateName));
-    }
-    return out;
-}
-
 Widget& Scene::instantiate(const Widget& templ, Widget& parent) {
     return parent.addChild(templ.clone());
 }

@@ -18,9 +18,8 @@ public:
     // By path from the root ("Home/TodayText"); nullptr if there is none.
     [[nodiscard]] Widget* find(std::string_view path) const;
 
+    // The looks the widgets name; the renderer resolves them (kind, own style, states).
     StyleSheet styles;
-    // The resolved look of a widget in its current state.
-    [[nodiscard]] Style styleOf(const Widget& w, std::string_view state = {}) const;
 
     // The last widget pressed or focused; nullptr when none.
     [[nodiscard]] Widget* selected() const { return selected_; }

@@ -148,7 +148,6 @@ std::unique_ptr<Widget> Builder::buildWidget(const json& j, const std::string& p
             problems.push_back(where + ": unknown key '" + key + "' for a " + kind);
     }
     readCommon(*w, j, where);
-    readKind(*w, j, path);
     if (j.contains("children")) {
         if (!j["children"].is_array()) {
             problems.push_back(where + ": 'children' must be a list");
@@ -163,6 +162,8 @@ std::unique_ptr<Widget> Builder::buildWidget(const json& j, const std::string& p
             }
         }
     }
+    // After the children: a drop-down's caption and a list's content are among them.
+    readKind(*w, j, path);
     return w;
 }
 
@@ -208,6 +209,7 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
     } else if (auto* d = dynamic_cast<Dropdown*>(&w)) {
         if (auto v = get<std::vector<std::string>>(j, "options", where)) d->options = *v;
         if (auto v = get<int>(j, "value", where)) d->setValue(*v);
+        if (!d->options.empty()) d->refreshShownValue();
         queue("onValueChanged");
     } else if (auto* s = dynamic_cast<Slider*>(&w)) {
         if (auto v = get<float>(j, "value", where)) s->setValue(*v);

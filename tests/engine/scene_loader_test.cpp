@@ -132,3 +132,24 @@ TEST(SceneLoader, LoadsSoundsFromTheAssetFolderNamedByWhereTheyAreBound) {
 
 }  // namespace
 }  // namespace pm::engine
+
+namespace pm::engine {
+namespace {
+
+TEST(SceneLoader, InitialValuesThatDependOnChildrenAreAppliedAfterThem) {
+    Harness h;
+    h.load(R"({"root": {"kind": "view", "name": "", "children": [
+        {"kind": "dropdown", "name": "D", "options": ["a", "b", "c"], "value": 2,
+         "children": [{"kind": "label", "name": "Caption", "text": "stale"}]},
+        {"kind": "dropdown", "name": "First", "options": ["a", "b"],
+         "children": [{"kind": "label", "name": "Caption", "text": "stale"}]},
+        {"kind": "scroll", "name": "S", "rect": [0, 0, 100, 100], "scrollY": 150,
+         "children": [{"kind": "view", "name": "Content", "rect": [0, 0, 100, 400]}]}]}})",
+           {});
+    EXPECT_EQ(h.widget<Dropdown>("D").caption()->text(), "c");
+    EXPECT_EQ(h.widget<Dropdown>("First").caption()->text(), "a");
+    EXPECT_FLOAT_EQ(h.widget<ScrollRect>("S").scrollY(), 150);
+}
+
+}  // namespace
+}  // namespace pm::engine
