@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/recording_bridge.hpp"
+
 #include <stdexcept>
 
 namespace pm::app {
@@ -68,6 +70,20 @@ TEST(ShowToast, AMakeTextThatGivesNoObjectFailsBeforeShowing) {
     bridge.made = JavaValue{};
     EXPECT_THROW(ShowToast(bridge, "x"), std::bad_variant_access);
     EXPECT_EQ(bridge.calls.size(), 3u);
+}
+
+TEST(ShowToast, TheHeadlessBridgeRecordsTheCallsInOrderAndTheToast) {
+    platform::headless::RecordingBridge bridge;
+    ShowToast(bridge, "Stay tuned!");
+    EXPECT_EQ(bridge.toasts, (std::vector<std::string>{"Stay tuned!"}));
+    ASSERT_EQ(bridge.calls.size(), 5u);
+    EXPECT_EQ(bridge.calls[0], "findClass android.widget.Toast");
+    EXPECT_EQ(bridge.calls[1], "getStatic android.widget.Toast.LENGTH_LONG");
+    EXPECT_EQ(bridge.calls[2], "currentActivity");
+    EXPECT_EQ(bridge.calls[3].rfind("callStatic android.widget.Toast.makeText(com.pressmark.Activity#", 0), 0u);
+    EXPECT_NE(bridge.calls[3].find(", \"Stay tuned!\", 1)"), std::string::npos);
+    EXPECT_EQ(bridge.calls[4].rfind("call android.widget.Toast#", 0), 0u);
+    EXPECT_EQ(bridge.calls[4].substr(bridge.calls[4].size() - 7), ".show()");
 }
 
 }  // namespace
