@@ -54,6 +54,9 @@ MixerAudio::~MixerAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // With nothing else of SDL in use, shut it down whole: the subsystem alone keeps SDL's own
+    // bookkeeping alive.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 std::shared_ptr<ClipData> MixerAudio::load(const std::filesystem::path& file) {
