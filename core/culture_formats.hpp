@@ -13,12 +13,12 @@ namespace pm::core {
 
 // Raised when a text is not a number of the expected kind in the culture's format.
 class FormatError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class CultureFormats {
-public:
+  public:
     virtual ~CultureFormats() = default;
 
     // The culture's name, e.g. "de-DE".

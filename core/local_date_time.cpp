@@ -72,8 +72,7 @@ int LocalDateTime::dayOfWeek() const {
 bool LocalDateTime::isValid() const {
     return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
            day <= daysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 &&
-           minute < 60 && second >= 0 && second < 60 && microsecond >= 0 &&
-           microsecond < 1'000'000;
+           minute < 60 && second >= 0 && second < 60 && microsecond >= 0 && microsecond < 1'000'000;
 }
 
 std::string LocalDateTime::toIsoString() const {

@@ -18,7 +18,9 @@ struct TimeSpan {
     [[nodiscard]] int minutesComponent() const {
         return static_cast<int>((micros / 60'000'000) % 60);
     }
-    [[nodiscard]] int secondsComponent() const { return static_cast<int>((micros / 1'000'000) % 60); }
+    [[nodiscard]] int secondsComponent() const {
+        return static_cast<int>((micros / 1'000'000) % 60);
+    }
     // Milliseconds within the second, cut rather than rounded.
     [[nodiscard]] int millisecondsComponent() const {
         return static_cast<int>((micros / 1000) % 1000);

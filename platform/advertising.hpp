@@ -19,7 +19,7 @@ struct AdEvents {
 };
 
 class BannerAd {
-public:
+  public:
     virtual ~BannerAd() = default;
     AdEvents events;
     virtual void load() = 0;
@@ -29,7 +29,7 @@ public:
 
 // Interstitials and rewarded ads count as loaded from a successful load until shown.
 class FullScreenAd {
-public:
+  public:
     virtual ~FullScreenAd() = default;
     AdEvents events;
     virtual void load() = 0;
@@ -38,7 +38,7 @@ public:
 };
 
 class Advertising {
-public:
+  public:
     virtual ~Advertising() = default;
     virtual void initialize(std::function<void()> onComplete) = 0;
     virtual std::unique_ptr<BannerAd> createBanner(const std::string& unit, AdSize size,

@@ -7,7 +7,7 @@ namespace pm::platform {
 
 // Decoded sound data owned by the audio service; opaque to the app.
 class ClipData {
-public:
+  public:
     virtual ~ClipData() = default;
 };
 
@@ -20,7 +20,7 @@ struct SoundClip {
 };
 
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
     // Loads a clip file; throws std::runtime_error when it cannot be read or decoded.
     virtual std::shared_ptr<ClipData> load(const std::filesystem::path& file) = 0;

@@ -13,7 +13,7 @@ struct CameraDevice {
 
 // One opened camera. Frames are RGBA8, rows top to bottom.
 class CameraStream {
-public:
+  public:
     virtual ~CameraStream() = default;
     virtual void play() = 0;
     virtual void pause() = 0;
@@ -26,7 +26,7 @@ public:
 };
 
 class Camera {
-public:
+  public:
     virtual ~Camera() = default;
     [[nodiscard]] virtual std::vector<CameraDevice> devices() = 0;
     // Throws std::runtime_error when no camera of that name can be opened.

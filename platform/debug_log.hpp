@@ -5,7 +5,7 @@ namespace pm::platform {
 
 // Plain lines, no levels.
 class DebugLog {
-public:
+  public:
     virtual ~DebugLog() = default;
     virtual void log(std::string_view line) = 0;
 };

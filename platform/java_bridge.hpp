@@ -19,7 +19,7 @@ using JavaValue = std::variant<std::monostate, bool, std::int32_t, std::string, 
 // The few operations the app makes on the phone's Java side. Each call is unguarded: a failure
 // throws std::runtime_error.
 class JavaBridge {
-public:
+  public:
     virtual ~JavaBridge() = default;
     virtual JavaObject findClass(const std::string& name) = 0;
     virtual JavaValue getStatic(const JavaObject& cls, const std::string& field) = 0;

@@ -21,7 +21,7 @@ struct RepeatingNotification {
 };
 
 class Notifications {
-public:
+  public:
     virtual ~Notifications() = default;
     virtual void registerChannel(const NotificationChannel& channel) = 0;
     virtual void sendRepeating(const RepeatingNotification& n, const std::string& channelId) = 0;

@@ -6,7 +6,7 @@ namespace pm::platform {
 // The key-value store of integers and floats. A missing integer reads as 0 and a missing float
 // as 0.0; a key holds one type at a time, and reading it as the other type gives the default.
 class Preferences {
-public:
+  public:
     virtual ~Preferences() = default;
     [[nodiscard]] virtual int getInt(const std::string& key) const = 0;
     [[nodiscard]] virtual float getFloat(const std::string& key) const = 0;

@@ -10,7 +10,7 @@ struct ScreenRect {
 enum class SleepTimeout { SystemSetting, NeverSleep };
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
     virtual void setResolution(int width, int height, bool fullScreen) = 0;
     virtual void setSleepTimeout(SleepTimeout timeout) = 0;

@@ -42,8 +42,8 @@ struct Services {
     Paths paths;
 
     [[nodiscard]] bool complete() const {
-        return clock && culture && prefs && audio && camera && screen && bridge &&
-               notifications && ads && share && log && uiQueue;
+        return clock && culture && prefs && audio && camera && screen && bridge && notifications &&
+               ads && share && log && uiQueue;
     }
 };
 

@@ -12,7 +12,7 @@ struct ShareRequest {
 };
 
 class ShareSheet {
-public:
+  public:
     virtual ~ShareSheet() = default;
     // Opens the sheet; returns at once. The app may lose focus while it is open.
     virtual void share(const ShareRequest& request) = 0;

@@ -14,7 +14,10 @@ struct Texture {
     std::uint64_t version = 0;
 
     Texture() = default;
-    Texture(int w, int h) : width(w), height(h), rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
+    Texture(int w, int h)
+        : width(w),
+          height(h),
+          rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0) {}
     void apply() { ++version; }
 };
 

@@ -10,7 +10,7 @@ namespace pm::platform {
 // headless forms) post here; the frame loop runs the posted calls at the input stage, each through
 // the engine's failure boundary.
 class UiQueue {
-public:
+  public:
     void post(std::function<void()> fn) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(fn));
@@ -21,7 +21,7 @@ public:
         return std::exchange(pending_, {});
     }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

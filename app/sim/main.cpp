@@ -22,13 +22,17 @@ int main(int argc, char** argv) {
     std::string scenario;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--scene" && i + 1 < argc) options.scene = argv[++i];
-        else if (a == "--echo-log") options.echoLog = true;
-        else if (a == "--keep") options.keepFiles = true;
+        if (a == "--scene" && i + 1 < argc)
+            options.scene = argv[++i];
+        else if (a == "--echo-log")
+            options.echoLog = true;
+        else if (a == "--keep")
+            options.keepFiles = true;
         else if (a == "--help" || a == "-h") {
             usage(std::cout);
             return 0;
-        } else if (!a.empty() && a[0] != '-' && scenario.empty()) scenario = a;
+        } else if (!a.empty() && a[0] != '-' && scenario.empty())
+            scenario = a;
         else {
             usage(std::cerr);
             return 2;
@@ -61,16 +65,19 @@ int main(int argc, char** argv) {
             try {
                 world.run(c);
             } catch (const Failure& f) {
-                std::cerr << scenario << ":" << c.line << ": FAILED: " << c.source << "\n  " << f.what() << "\n";
+                std::cerr << scenario << ":" << c.line << ": FAILED: " << c.source << "\n  "
+                          << f.what() << "\n";
                 return 1;
             } catch (const ScriptError& e) {
                 std::cerr << scenario << ":" << c.line << ": " << e.what() << "\n";
                 return 2;
             } catch (const pm::engine::SceneError& e) {
-                std::cerr << scenario << ":" << c.line << ": the scene does not load: " << e.what() << "\n";
+                std::cerr << scenario << ":" << c.line << ": the scene does not load: " << e.what()
+                          << "\n";
                 return 1;
             } catch (const std::exception& e) {
-                std::cerr << scenario << ":" << c.line << ": FAILED: " << c.source << "\n  " << e.what() << "\n";
+                std::cerr << scenario << ":" << c.line << ": FAILED: " << c.source << "\n  "
+                          << e.what() << "\n";
                 return 1;
             }
         }

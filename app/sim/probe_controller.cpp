@@ -21,7 +21,8 @@ void ProbeController::describe(engine::Description& d) {
     });
     d.handler("startTicks", [this] { scheduleRepeating("Tick", 0.5, 0.5); });
     d.handler("stopAll", [this] { cancel(""); });
-    d.handlerWithText("toast", [this](const std::string& text) { ShowToast(*services().bridge, text); });
+    d.handlerWithText("toast",
+                      [this](const std::string& text) { ShowToast(*services().bridge, text); });
     d.handler("onFieldEnd", [this] { note("end " + Field->text()); });
     d.handler("onChoice", [this] {
         note("choice " + std::to_string(Choice->value()));
@@ -44,8 +45,12 @@ void ProbeController::note(const std::string& what) {
     Events->setText(Events->text().empty() ? what : Events->text() + "|" + what);
 }
 
-void ProbeController::start() { note("start"); }
-void ProbeController::onEnable() { note("enable"); }
+void ProbeController::start() {
+    note("start");
+}
+void ProbeController::onEnable() {
+    note("enable");
+}
 void ProbeController::onApplicationFocus(bool hasFocus) {
     note(hasFocus ? "focus" : "blur");
     services().log->log(hasFocus ? "probe gained focus" : "probe lost focus");

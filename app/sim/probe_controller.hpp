@@ -10,13 +10,13 @@
 namespace pm::app::sim {
 
 class ProbeController final : public engine::Controller {
-public:
+  public:
     void describe(engine::Description& d) override;
     void start() override;
     void onEnable() override;
     void onApplicationFocus(bool hasFocus) override;
 
-private:
+  private:
     engine::Label* Out = nullptr;
     engine::Label* Events = nullptr;
     engine::TextField* Field = nullptr;

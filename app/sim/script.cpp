@@ -30,11 +30,20 @@ std::vector<Word> splitWords(const std::string& line, int lineNumber) {
                 }
                 if (i >= line.size()) break;
                 switch (const char e = line[i++]) {
-                    case 'n': text.push_back('\n'); break;
-                    case 't': text.push_back('\t'); break;
-                    case '"': text.push_back('"'); break;
-                    case '\\': text.push_back('\\'); break;
-                    default: throw ScriptError(lineNumber, std::string("unknown escape \\") + e);
+                    case 'n':
+                        text.push_back('\n');
+                        break;
+                    case 't':
+                        text.push_back('\t');
+                        break;
+                    case '"':
+                        text.push_back('"');
+                        break;
+                    case '\\':
+                        text.push_back('\\');
+                        break;
+                    default:
+                        throw ScriptError(lineNumber, std::string("unknown escape \\") + e);
                 }
             }
             if (!closed) throw ScriptError(lineNumber, "a text is not closed with \"");

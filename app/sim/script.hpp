@@ -21,12 +21,12 @@ struct Command {
 };
 
 class ScriptError : public std::runtime_error {
-public:
+  public:
     ScriptError(int line, const std::string& message)
         : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
     [[nodiscard]] int line() const { return line_; }
 
-private:
+  private:
     int line_;
 };
 

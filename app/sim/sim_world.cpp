@@ -45,11 +45,20 @@ std::string textOf(const std::string& s) {
     std::string out = "\"";
     for (char c : s) {
         switch (c) {
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            default: out.push_back(c);
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     return out + "\"";
@@ -71,7 +80,9 @@ void writeTestPhoto(const std::filesystem::path& file, int w, int h) {
     platform::Texture t(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+            const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                            static_cast<std::size_t>(x)) *
+                           4;
             t.rgba[i] = static_cast<std::uint8_t>(x * 255 / std::max(1, w - 1));
             t.rgba[i + 1] = static_cast<std::uint8_t>(y * 255 / std::max(1, h - 1));
             t.rgba[i + 2] = 128;
@@ -91,7 +102,9 @@ platform::desktop::OffscreenRenderer& rendererIn(std::shared_ptr<void>& slot) {
 
 }  // namespace
 
-SimWorld::SimWorld(WorldOptions options, std::ostream& out) : options_(std::move(options)), out_(out), log_(options_.echoLog) {
+SimWorld::SimWorld(WorldOptions options, std::ostream& out)
+    : options_(std::move(options)), out_(out) {
+    device_.log.echo = options_.echoLog;
     root_ = makeTempRoot();
     dataRoot_ = root_ / "data";
     gallery_ = root_ / "gallery";
@@ -123,25 +136,14 @@ void SimWorld::start() {
     queue_ = std::make_unique<platform::UiQueue>();
     ads_ = std::make_unique<platform::headless::ScriptedAdvertising>(*queue_);
     ads_->fill = adsFill_;
-    platform::Services s;
-    s.clock = &clock_;
-    s.culture = culture_.get();
-    s.prefs = prefs_.get();
-    s.audio = &audio_;
-    s.camera = &camera_;
-    s.screen = &screen_;
-    s.bridge = &bridge_;
-    s.notifications = &notifications_;
-    s.ads = ads_.get();
-    s.share = &share_;
-    s.log = &log_;
-    s.uiQueue = queue_.get();
-    s.paths = {dataRoot_, gallery_, options_.scene.parent_path()};
+    const platform::Services s = device_.services(
+        *culture_, *prefs_, *ads_, *queue_, {dataRoot_, gallery_, options_.scene.parent_path()});
     auto registry = appControllers();
     registry["Probe"] = [] { return std::make_unique<ProbeController>(); };
     auto loaded = engine::SceneLoader::loadFile(options_.scene, registry, s);
-    engine_ = std::make_unique<engine::Engine>(s, std::move(loaded.scene), std::move(loaded.controllers));
-    screen_.drawn = [this]() -> const platform::Texture* {
+    engine_ =
+        std::make_unique<engine::Engine>(s, std::move(loaded.scene), std::move(loaded.controllers));
+    device_.screen.drawn = [this]() -> const platform::Texture* {
 #ifdef PRESSMARK_HAVE_RENDERER
         drawn_ = rendererIn(renderer_).render(engine_->scene(), {});
         return &*drawn_;
@@ -149,10 +151,10 @@ void SimWorld::start() {
         return nullptr;
 #endif
     };
-    loop_ = std::make_unique<platform::headless::ManualLoop>(*engine_, clock_);
+    loop_ = std::make_unique<platform::headless::ManualLoop>(*engine_, device_.clock);
     engine_->launch();
     loop_->frame();
-    mark_ = clock_.monotonic();
+    mark_ = device_.clock.monotonic();
 }
 
 void SimWorld::stop() {
@@ -160,7 +162,7 @@ void SimWorld::stop() {
     engine_.reset();
     ads_.reset();
     queue_.reset();
-    screen_.drawn = nullptr;
+    device_.screen.drawn = nullptr;
 }
 
 void SimWorld::advance(double seconds) {
@@ -168,7 +170,7 @@ void SimWorld::advance(double seconds) {
     if (loop_)
         loop_->advance(seconds);
     else
-        clock_.set(clock_.monotonic() + seconds);
+        device_.clock.set(device_.clock.monotonic() + seconds);
 }
 
 Widget& SimWorld::target(const std::string& name) const {
@@ -192,10 +194,17 @@ Widget& SimWorld::target(const std::string& name) const {
                             if (l.description == name) return true;
                         return false;
                     };
-                    if (auto* b = dynamic_cast<engine::Button*>(&w); b && wired(b->onClick)) found = &w;
-                    else if (auto* t = dynamic_cast<engine::Toggle*>(&w); t && wired(t->onValueChanged)) found = &w;
-                    else if (auto* f = dynamic_cast<engine::TextField*>(&w); f && (wired(f->onEndEdit) || wired(f->onValueChanged))) found = &w;
-                    else if (auto* d = dynamic_cast<engine::Dropdown*>(&w); d && wired(d->onValueChanged)) found = &w;
+                    if (auto* b = dynamic_cast<engine::Button*>(&w); b && wired(b->onClick))
+                        found = &w;
+                    else if (auto* t = dynamic_cast<engine::Toggle*>(&w);
+                             t && wired(t->onValueChanged))
+                        found = &w;
+                    else if (auto* f = dynamic_cast<engine::TextField*>(&w);
+                             f && (wired(f->onEndEdit) || wired(f->onValueChanged)))
+                        found = &w;
+                    else if (auto* d = dynamic_cast<engine::Dropdown*>(&w);
+                             d && wired(d->onValueChanged))
+                        found = &w;
                     for (const auto& child : w.children()) search(*child);
                 };
                 search(e.scene().root());
@@ -214,7 +223,9 @@ template <class W>
 W& SimWorld::targetAs(const std::string& name, const char* what) const {
     Widget& w = target(name);
     auto* typed = dynamic_cast<W*>(&w);
-    if (!typed) throw Failure(name + " is a " + std::string(engine::kindName(w.kind())) + ", not a " + what);
+    if (!typed)
+        throw Failure(name + " is a " + std::string(engine::kindName(w.kind())) + ", not a " +
+                      what);
     return *typed;
 }
 
@@ -239,10 +250,14 @@ std::filesystem::path SimWorld::filePath(const std::string& path) const {
 std::string SimWorld::widgetText(const Widget& w) {
     if (auto* l = dynamic_cast<const engine::Label*>(&w)) return l->text();
     if (auto* f = dynamic_cast<const engine::TextField*>(&w)) return f->text();
-    if (auto* t = dynamic_cast<const engine::Toggle*>(&w)) return t->label() ? t->label()->text() : "";
-    if (auto* d = dynamic_cast<const engine::Dropdown*>(&w)) return d->caption() ? d->caption()->text() : "";
-    if (auto* b = dynamic_cast<const engine::Button*>(&w)) return b->label() ? b->label()->text() : "";
-    throw Failure(w.path() + " is a " + std::string(engine::kindName(w.kind())) + ", which has no text");
+    if (auto* t = dynamic_cast<const engine::Toggle*>(&w))
+        return t->label() ? t->label()->text() : "";
+    if (auto* d = dynamic_cast<const engine::Dropdown*>(&w))
+        return d->caption() ? d->caption()->text() : "";
+    if (auto* b = dynamic_cast<const engine::Button*>(&w))
+        return b->label() ? b->label()->text() : "";
+    throw Failure(w.path() + " is a " + std::string(engine::kindName(w.kind())) +
+                  ", which has no text");
 }
 
 void SimWorld::seedFile(const Command& c) {
@@ -254,7 +269,8 @@ void SimWorld::seedFile(const Command& c) {
         core::writeAllTextAtomic(file, w[2].text);
     } else if (w[0].text == "photo") {
         if (w.size() != 4) throw ScriptError(c.line, "photo PATH W H");
-        writeTestPhoto(file, static_cast<int>(number(w[2], c.line)), static_cast<int>(number(w[3], c.line)));
+        writeTestPhoto(file, static_cast<int>(number(w[2], c.line)),
+                       static_cast<int>(number(w[3], c.line)));
     } else {  // mtime
         if (w.size() != 4) throw ScriptError(c.line, "mtime PATH yyyy-MM-dd HH:mm:ss");
         const auto t = core::LocalDateTime::parseIso(w[2].text + " " + w[3].text);
@@ -268,7 +284,8 @@ void SimWorld::seedFile(const Command& c) {
         tm.tm_isdst = -1;
         const std::time_t when = std::mktime(&tm);
         const struct timespec times[2] = {{when, 0}, {when, 0}};
-        if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0) throw Failure("cannot set the time of " + file.string());
+        if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+            throw Failure("cannot set the time of " + file.string());
     }
 }
 
@@ -284,7 +301,7 @@ void SimWorld::run(const Command& c) {
         cultureName_ = w[1].text;
     } else if (verb == "now") {
         need(3, "now yyyy-MM-dd HH:mm:ss");
-        clock_.setWall(core::LocalDateTime::parseIso(w[1].text + " " + w[2].text));
+        device_.clock.setWall(core::LocalDateTime::parseIso(w[1].text + " " + w[2].text));
     } else if (verb == "prefs") {
         need(4, "prefs int|float KEY VALUE");
         if (w[1].text == "int")
@@ -297,10 +314,10 @@ void SimWorld::run(const Command& c) {
         seedFile(c);
     } else if (verb == "cameras") {
         need(2, "cameras N");
-        camera_.setCount(static_cast<int>(number(w[1], c.line)));
+        device_.camera.setCount(static_cast<int>(number(w[1], c.line)));
     } else if (verb == "permission") {
         need(2, "permission denied|granted");
-        camera_.setPermission(w[1].text == "granted");
+        device_.camera.setPermission(w[1].text == "granted");
     } else if (verb == "ads") {
         need(2, "ads fill|fail");
         adsFill_ = w[1].text == "fill";
@@ -317,7 +334,7 @@ void SimWorld::run(const Command& c) {
         advance(number(w[1], c.line));
     } else if (verb == "mark") {
         need(1, "mark");
-        mark_ = clock_.monotonic();
+        mark_ = device_.clock.monotonic();
     } else if (verb == "press") {
         need(2, "press TARGET");
         engine().press(interactableTarget(w[1].text));
@@ -329,8 +346,10 @@ void SimWorld::run(const Command& c) {
         need(3, "toggle TARGET on|off");
         auto& t = targetAs<engine::Toggle>(w[1].text, "toggle");
         (void)interactableTarget(w[1].text);
-        if (t.isOn() != (w[2].text == "on")) engine().press(t);
-        else engine().scene().setSelected(&t);
+        if (t.isOn() != (w[2].text == "on"))
+            engine().press(t);
+        else
+            engine().scene().setSelected(&t);
     } else if (verb == "select") {
         need(3, "select TARGET N");
         auto& d = targetAs<engine::Dropdown>(w[1].text, "drop-down");
@@ -372,7 +391,8 @@ void SimWorld::expect(const Command& c) {
     } else if (what == "interactable" || what == "disabled") {
         need(3, "interactable|disabled TARGET");
         const bool on = target(w[2].text).interactable();
-        if (on != (what == "interactable")) fail(w[2].text + " " + what, on ? "interactable" : "disabled");
+        if (on != (what == "interactable"))
+            fail(w[2].text + " " + what, on ? "interactable" : "disabled");
     } else if (what == "on" || what == "off") {
         need(3, "on|off TARGET");
         const bool on = targetAs<engine::Toggle>(w[2].text, "toggle").isOn();
@@ -381,10 +401,14 @@ void SimWorld::expect(const Command& c) {
         need(4, "value TARGET X");
         Widget& t = target(w[2].text);
         double v = 0;
-        if (auto* s = dynamic_cast<engine::Slider*>(&t)) v = s->value();
-        else if (auto* d = dynamic_cast<engine::Dropdown*>(&t)) v = d->value();
-        else if (auto* i = dynamic_cast<engine::Image*>(&t)) v = i->fillAmount();
-        else throw Failure(w[2].text + " has no value (slider, drop-down or image)");
+        if (auto* s = dynamic_cast<engine::Slider*>(&t))
+            v = s->value();
+        else if (auto* d = dynamic_cast<engine::Dropdown*>(&t))
+            v = d->value();
+        else if (auto* i = dynamic_cast<engine::Image*>(&t))
+            v = i->fillAmount();
+        else
+            throw Failure(w[2].text + " has no value (slider, drop-down or image)");
         const double x = number(w[3], c.line);
         if (std::abs(v - x) > kTolerance) fail(w[2].text + " value " + fmt(x), fmt(v));
     } else if (what == "rotation") {
@@ -395,7 +419,8 @@ void SimWorld::expect(const Command& c) {
     } else if (what == "file") {
         need(4, "file PATH \"TEXT\"");
         const auto file = filePath(w[2].text);
-        if (!std::filesystem::exists(file)) fail("file " + w[2].text + " " + textOf(w[3].text), "no such file");
+        if (!std::filesystem::exists(file))
+            fail("file " + w[2].text + " " + textOf(w[3].text), "no such file");
         const std::string found = core::readAllText(file);
         if (found != w[3].text) fail("file " + w[2].text + " " + textOf(w[3].text), textOf(found));
     } else if (what == "size") {
@@ -404,10 +429,13 @@ void SimWorld::expect(const Command& c) {
         if (!std::filesystem::is_regular_file(file)) fail("file " + w[2].text, "no such file");
         const auto n = static_cast<std::uintmax_t>(number(w[3], c.line));
         const auto found = std::filesystem::file_size(file);
-        if (found != n) fail(w[2].text + " of " + std::to_string(n) + " bytes", std::to_string(found) + " bytes");
+        if (found != n)
+            fail(w[2].text + " of " + std::to_string(n) + " bytes",
+                 std::to_string(found) + " bytes");
     } else if (what == "dir") {
         need(3, "dir PATH");
-        if (!std::filesystem::is_directory(filePath(w[2].text))) fail("a folder " + w[2].text, "none");
+        if (!std::filesystem::is_directory(filePath(w[2].text)))
+            fail("a folder " + w[2].text, "none");
     } else if (what == "nofile") {
         need(3, "nofile PATH");
         if (std::filesystem::exists(filePath(w[2].text))) fail("no file " + w[2].text, "one");
@@ -419,50 +447,61 @@ void SimWorld::expect(const Command& c) {
         const bool matches = std::abs(prefs_->getInt(key) - x) <= kTolerance ||
                              std::abs(static_cast<double>(prefs_->getFloat(key)) - x) <= kTolerance;
         if (!matches)
-            fail("prefs " + key + " = " + fmt(x), "int " + std::to_string(prefs_->getInt(key)) + " / float " + fmt(static_cast<double>(prefs_->getFloat(key))));
+            fail("prefs " + key + " = " + fmt(x),
+                 "int " + std::to_string(prefs_->getInt(key)) + " / float " +
+                     fmt(static_cast<double>(prefs_->getFloat(key))));
     } else if (what == "noprefs") {
         need(3, "noprefs KEY");
         if (prefs_->hasKey(w[2].text)) fail("no prefs key " + w[2].text, "one");
     } else if (what == "toast") {
         need(3, "toast \"TEXT\"");
-        if (toastsSeen_ >= bridge_.toasts.size()) fail("toast " + textOf(w[2].text), "no further toast");
-        const std::string found = bridge_.toasts[toastsSeen_++];
+        if (toastsSeen_ >= device_.bridge.toasts.size())
+            fail("toast " + textOf(w[2].text), "no further toast");
+        const std::string found = device_.bridge.toasts[toastsSeen_++];
         if (found != w[2].text) fail("toast " + textOf(w[2].text), textOf(found));
     } else if (what == "notoast") {
         need(2, "notoast");
-        if (toastsSeen_ < bridge_.toasts.size()) fail("no further toast", textOf(bridge_.toasts[toastsSeen_]));
+        if (toastsSeen_ < device_.bridge.toasts.size())
+            fail("no further toast", textOf(device_.bridge.toasts[toastsSeen_]));
     } else if (what == "log") {
         need(3, "log \"TEXT\"");
-        for (const auto& line : log_.lines)
+        for (const auto& line : device_.log.lines)
             if (line.find(w[2].text) != std::string::npos) return;
         fail("a log line containing " + textOf(w[2].text),
-             log_.lines.empty() ? "no log lines" : "last line " + textOf(log_.lines.back()));
+             device_.log.lines.empty() ? "no log lines"
+                                       : "last line " + textOf(device_.log.lines.back()));
     } else if (what == "sound") {
-        if (w.size() != 5 || w[3].text != "at") throw ScriptError(c.line, "usage: expect sound SOURCE at T");
+        if (w.size() != 5 || w[3].text != "at")
+            throw ScriptError(c.line, "usage: expect sound SOURCE at T");
         const double t = mark_ + number(w[4], c.line);
-        for (const auto& p : audio_.plays)
+        for (const auto& p : device_.audio.plays)
             if (p.source == w[2].text && std::abs(p.time - t) <= kSoundTolerance) return;
         std::string near;
-        for (const auto& p : audio_.plays)
-            if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance) near += " " + fmt(p.time - mark_);
-        fail(w[2].text + " at " + w[4].text, near.empty() ? "no play since the mark" : "plays at" + near);
+        for (const auto& p : device_.audio.plays)
+            if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance)
+                near += " " + fmt(p.time - mark_);
+        fail(w[2].text + " at " + w[4].text,
+             near.empty() ? "no play since the mark" : "plays at" + near);
     } else if (what == "sounds") {
         need(4, "sounds SOURCE N");
         long count = 0;
-        for (const auto& p : audio_.plays)
+        for (const auto& p : device_.audio.plays)
             if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance) ++count;
         const auto n = static_cast<long>(number(w[3], c.line));
         if (count != n) fail(std::to_string(n) + " plays of " + w[2].text, std::to_string(count));
     } else if (what == "sleep") {
         need(3, "sleep never|system");
-        const bool never = screen_.sleepTimeout() == platform::SleepTimeout::NeverSleep;
+        const bool never = device_.screen.sleepTimeout() == platform::SleepTimeout::NeverSleep;
         if (never != (w[2].text == "never")) fail("sleep " + w[2].text, never ? "never" : "system");
     } else if (what == "ads") {
         need(4, "ads banner|interstitial|rewarded N");
         if (!ads_) throw Failure("the app is not started");
         const int n = static_cast<int>(number(w[3], c.line));
-        const int found = w[2].text == "banner" ? ads_->bannerShows : w[2].text == "interstitial" ? ads_->interstitialShows : ads_->rewardedShows;
-        if (found != n) fail(std::to_string(n) + " shows of the " + w[2].text, std::to_string(found));
+        const int found = w[2].text == "banner"         ? ads_->bannerShows
+                          : w[2].text == "interstitial" ? ads_->interstitialShows
+                                                        : ads_->rewardedShows;
+        if (found != n)
+            fail(std::to_string(n) + " shows of the " + w[2].text, std::to_string(found));
     } else if (what == "selected") {
         need(3, "selected NAME");
         const std::string found = engine().scene().selectedName();
@@ -474,16 +513,19 @@ void SimWorld::expect(const Command& c) {
 
 void SimWorld::dump() const {
     std::function<void(const Widget&, int)> print = [&](const Widget& w, int depth) {
-        out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << engine::kindName(w.kind()) << " "
-             << (w.name().empty() ? "(root)" : w.name()) << (w.shown() ? "" : " hidden")
+        out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << engine::kindName(w.kind())
+             << " " << (w.name().empty() ? "(root)" : w.name()) << (w.shown() ? "" : " hidden")
              << (w.interactable() ? "" : " disabled");
         if (auto* l = dynamic_cast<const engine::Label*>(&w)) out_ << " text=" << textOf(l->text());
-        if (auto* f = dynamic_cast<const engine::TextField*>(&w)) out_ << " text=" << textOf(f->text());
+        if (auto* f = dynamic_cast<const engine::TextField*>(&w))
+            out_ << " text=" << textOf(f->text());
         if (auto* t = dynamic_cast<const engine::Toggle*>(&w)) out_ << (t->isOn() ? " on" : " off");
-        if (auto* d = dynamic_cast<const engine::Dropdown*>(&w)) out_ << " value=" << d->value() << " options=" << d->options.size();
+        if (auto* d = dynamic_cast<const engine::Dropdown*>(&w))
+            out_ << " value=" << d->value() << " options=" << d->options.size();
         if (auto* s = dynamic_cast<const engine::Slider*>(&w)) out_ << " value=" << fmt(s->value());
         if (auto* i = dynamic_cast<const engine::Image*>(&w))
-            out_ << " fill=" << fmt(i->fillAmount()) << " picture=" << (i->picture ? textOf(i->picture->name) : "none");
+            out_ << " fill=" << fmt(i->fillAmount())
+                 << " picture=" << (i->picture ? textOf(i->picture->name) : "none");
         if (w.rotation != 0) out_ << " rotation=" << fmt(w.rotation);
         out_ << "\n";
         for (const auto& c : w.children()) print(*c, depth + 1);
@@ -493,7 +535,7 @@ void SimWorld::dump() const {
 
 void SimWorld::screenshot(const std::filesystem::path& file) {
 #ifdef PRESSMARK_HAVE_RENDERER
-    const auto shot = rendererIn(renderer_).render(engine().scene(), bridge_.toasts);
+    const auto shot = rendererIn(renderer_).render(engine().scene(), device_.bridge.toasts);
     const std::filesystem::path where = file.is_absolute() ? file : previousCwd_ / file;
     core::writeAllBytesAtomic(where, platform::encodePng(shot));
     out_ << "  screenshot written to " << where.string() << "\n";

@@ -4,9 +4,9 @@
 //
 // Commands (one a line; texts in double quotes with \n \t \" \\ escapes; # starts a comment):
 //   culture de-DE                        the device culture (before start)
-//   now 2021-03-05 23:59:00              the local wall time; after start it moves the wall clock only
-//   prefs int KEY N | prefs float KEY X  seed a preference
-//   file PATH "TEXT"                     write a file; PATH is relative to DataRoot; cwd/... and
+//   now 2021-03-05 23:59:00              the local wall time; after start it moves the wall clock
+//   only prefs int KEY N | prefs float KEY X  seed a preference file PATH "TEXT" write a file; PATH
+//   is relative to DataRoot; cwd/... and
 //                                        gallery/... name the working directory and the gallery
 //   photo PATH W H                       write a W x H PNG test picture
 //   mtime PATH 2021-03-05 10:00:00       set a file's modification time
@@ -19,13 +19,11 @@
 //                                        Controller.Handler (the widget the scene wires to it)
 //   type TARGET "TEXT"                   typing, then the end of editing
 //   toggle TARGET on|off | select TARGET N | focus lost|gained
-//   expect text TARGET "TEXT"            a toggle's text is its label's, a drop-down's its caption's
-//   expect shown|hidden|interactable|disabled|on|off TARGET
-//   expect value TARGET X                slider value, drop-down index, image fill (+-1e-4)
-//   expect rotation TARGET X
-//   expect file PATH "TEXT" | expect nofile PATH | expect size PATH BYTES | expect dir PATH
-//   expect prefs KEY X | expect noprefs KEY
-//   expect toast "TEXT" | expect notoast the next toast since the last one expected
+//   expect text TARGET "TEXT"            a toggle's text is its label's, a drop-down's its
+//   caption's expect shown|hidden|interactable|disabled|on|off TARGET expect value TARGET X slider
+//   value, drop-down index, image fill (+-1e-4) expect rotation TARGET X expect file PATH "TEXT" |
+//   expect nofile PATH | expect size PATH BYTES | expect dir PATH expect prefs KEY X | expect
+//   noprefs KEY expect toast "TEXT" | expect notoast the next toast since the last one expected
 //   expect log "TEXT"                    a debug-log line containing TEXT
 //   expect sound SOURCE at T             a play T seconds after the mark (+-0.001); SOURCE is
 //                                        Controller.Binding or Controller.Binding[i]
@@ -43,20 +41,15 @@
 #include "app/sim/script.hpp"
 #include "platform/common/json_preferences.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/headless/capture_log.hpp"
-#include "platform/headless/headless_screen.hpp"
-#include "platform/headless/manual_clock.hpp"
+#include "platform/headless/headless_device.hpp"
 #include "platform/headless/manual_loop.hpp"
-#include "platform/headless/recording_audio.hpp"
-#include "platform/headless/recording_bridge.hpp"
-#include "platform/headless/recording_services.hpp"
 #include "platform/headless/scripted_ads.hpp"
 
 namespace pm::app::sim {
 
 // A failed expectation or a command that could not be carried out.
 class Failure : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -67,7 +60,7 @@ struct WorldOptions {
 };
 
 class SimWorld {
-public:
+  public:
     SimWorld(WorldOptions options, std::ostream& out);
     ~SimWorld();
     SimWorld(const SimWorld&) = delete;
@@ -78,7 +71,7 @@ public:
 
     [[nodiscard]] const std::filesystem::path& root() const { return root_; }
 
-private:
+  private:
     // Lifecycle.
     void start();
     void stop();
@@ -104,17 +97,10 @@ private:
     std::filesystem::path root_, dataRoot_, gallery_, cwd_, previousCwd_;
 
     // Kept across restarts: the device and what was recorded of it.
-    platform::headless::ManualClock clock_;
+    platform::headless::HeadlessDevice device_;
     std::unique_ptr<platform::JsonPreferences> prefs_;
     std::unique_ptr<core::CultureFormats> culture_;
     std::string cultureName_ = "en-US";
-    platform::headless::CaptureLog log_;
-    platform::headless::RecordingAudio audio_{clock_};
-    platform::headless::HeadlessScreen screen_;
-    platform::headless::RecordingBridge bridge_;
-    platform::headless::RecordingNotifications notifications_;
-    platform::headless::RecordingShareSheet share_;
-    platform::headless::SyntheticCamera camera_{1};
     bool adsFill_ = true;
 
     // One run of the app.

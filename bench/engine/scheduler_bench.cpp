@@ -20,13 +20,13 @@ namespace {
 using namespace pm;
 
 class SteadyClock final : public platform::Clock {
-public:
+  public:
     [[nodiscard]] double monotonic() const override {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
     [[nodiscard]] core::LocalDateTime localNow() const override { return {}; }
 
-private:
+  private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
@@ -77,31 +77,43 @@ void runLoop(benchmark::State& state, bool wakeForCalls) {
         SteadyClock clock;
         platform::Services s = h.services();
         s.clock = &clock;
-        auto loaded = engine::SceneLoader::loadText(R"({"root": {"kind": "view", "name": ""}, "controllers": [{"class": "Load"}]})",
-                                                    ".", {{"Load", [] { return std::make_unique<Load>(); }}}, s);
+        auto loaded = engine::SceneLoader::loadText(
+            R"({"root": {"kind": "view", "name": ""}, "controllers": [{"class": "Load"}]})", ".",
+            {{"Load", [] { return std::make_unique<Load>(); }}}, s);
         engine::Engine engine(s, std::move(loaded.scene), std::move(loaded.controllers));
         engine.launch();
         auto* load = dynamic_cast<Load*>(engine.controller("Load"));
         load->lateness = &lateness;
         state.ResumeTiming();
 
-        engine::FramePacer pacer(engine, clock, [&clock](double t) {
-            std::this_thread::sleep_for(std::chrono::duration<double>(t - clock.monotonic()));
-        }, wakeForCalls);
+        engine::FramePacer pacer(
+            engine, clock,
+            [&clock](double t) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(t - clock.monotonic()));
+            },
+            wakeForCalls);
         load->go();
         const double end = clock.monotonic() + 3.0;
         while (clock.monotonic() < end) pacer.frameThenWait({});
     }
     std::sort(lateness.begin(), lateness.end());
-    auto at = [&](double q) { return lateness.empty() ? 0.0 : lateness[static_cast<std::size_t>(q * static_cast<double>(lateness.size() - 1))]; };
+    auto at = [&](double q) {
+        return lateness.empty() ? 0.0
+                                : lateness[static_cast<std::size_t>(
+                                      q * static_cast<double>(lateness.size() - 1))];
+    };
     state.counters["median_ms"] = at(0.5);
     state.counters["p99_ms"] = at(0.99);
     state.counters["max_ms"] = lateness.empty() ? 0.0 : lateness.back();
     state.counters["calls"] = static_cast<double>(lateness.size());
 }
 
-void BM_LatenessWakingForCalls(benchmark::State& state) { runLoop(state, true); }
-void BM_LatenessOncePerFrame(benchmark::State& state) { runLoop(state, false); }
+void BM_LatenessWakingForCalls(benchmark::State& state) {
+    runLoop(state, true);
+}
+void BM_LatenessOncePerFrame(benchmark::State& state) {
+    runLoop(state, false);
+}
 
 BENCHMARK(BM_LatenessWakingForCalls)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_LatenessOncePerFrame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

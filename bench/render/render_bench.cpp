@@ -12,13 +12,8 @@
 #include "platform/desktop/sdl_handles.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
-#include "platform/headless/capture_log.hpp"
-#include "platform/headless/headless_screen.hpp"
-#include "platform/headless/manual_clock.hpp"
+#include "platform/headless/headless_device.hpp"
 #include "platform/headless/memory_preferences.hpp"
-#include "platform/headless/recording_audio.hpp"
-#include "platform/headless/recording_bridge.hpp"
-#include "platform/headless/recording_services.hpp"
 #include "platform/headless/scripted_ads.hpp"
 
 namespace {
@@ -28,17 +23,9 @@ using namespace pm;
 using platform::desktop::kScreenHeight;
 using platform::desktop::kScreenWidth;
 
-struct App {
-    platform::headless::ManualClock clock;
+struct App : platform::headless::HeadlessDevice {
     platform::IcuCulture culture{"en-US"};
     platform::headless::MemoryPreferences prefs;
-    platform::headless::CaptureLog log;
-    platform::headless::RecordingAudio audio{clock};
-    platform::headless::HeadlessScreen screen;
-    platform::headless::RecordingBridge bridge;
-    platform::headless::RecordingNotifications notifications;
-    platform::headless::RecordingShareSheet share;
-    platform::headless::SyntheticCamera camera;
     platform::UiQueue queue;
     platform::headless::ScriptedAdvertising ads{queue};
     fs::path dataRoot = fs::temp_directory_path() / "pressmark-render-bench";
@@ -50,20 +37,8 @@ struct App {
     App() {
         fs::remove_all(dataRoot);
         fs::create_directories(dataRoot);
-        platform::Services s;
-        s.clock = &clock;
-        s.culture = &culture;
-        s.prefs = &prefs;
-        s.audio = &audio;
-        s.camera = &camera;
-        s.screen = &screen;
-        s.bridge = &bridge;
-        s.notifications = &notifications;
-        s.ads = &ads;
-        s.share = &share;
-        s.log = &log;
-        s.uiQueue = &queue;
-        s.paths = {dataRoot, dataRoot / "gallery", fs::path(PRESSMARK_SCENE).parent_path()};
+        platform::Services s = services(culture, prefs, ads, queue,
+                                        {dataRoot, dataRoot / "gallery", fs::path(PRESSMARK_SCENE).parent_path()});
         auto loaded = engine::SceneLoader::loadFile(PRESSMARK_SCENE, app::appControllers(), s);
         engine = std::make_unique<engine::Engine>(s, std::move(loaded.scene),
                                                   std::move(loaded.controllers));

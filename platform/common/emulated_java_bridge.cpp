@@ -51,7 +51,9 @@ std::string argList(const std::vector<JavaValue>& args) {
 
 }  // namespace
 
-EmulatedJavaBridge::EmulatedJavaBridge() { activity_ = make({kActivityClass, {}, 0, {}, {}}); }
+EmulatedJavaBridge::EmulatedJavaBridge() {
+    activity_ = make({kActivityClass, {}, 0, {}, {}});
+}
 
 JavaObject EmulatedJavaBridge::make(State state) {
     const std::uint64_t id = nextId_++;
@@ -61,7 +63,7 @@ JavaObject EmulatedJavaBridge::make(State state) {
 }
 
 EmulatedJavaBridge::State& EmulatedJavaBridge::stateOf(const JavaObject& object,
-                                                     const std::string& className) {
+                                                       const std::string& className) {
     const auto it = objects_.find(object.id);
     if (!object || it == objects_.end()) throw std::runtime_error("java bridge: null object");
     if (it->second.className != className)
@@ -87,7 +89,7 @@ JavaValue EmulatedJavaBridge::getStatic(const JavaObject& cls, const std::string
 }
 
 JavaValue EmulatedJavaBridge::callStatic(const JavaObject& cls, const std::string& method,
-                                        const std::vector<JavaValue>& args) {
+                                         const std::vector<JavaValue>& args) {
     onCall("callStatic " + cls.className + "." + method + argList(args));
     if (cls.className == kToast && method == "makeText") {
         const auto& context = argAs<JavaObject>(args, 0, method);
@@ -104,7 +106,7 @@ JavaValue EmulatedJavaBridge::callStatic(const JavaObject& cls, const std::strin
 }
 
 JavaObject EmulatedJavaBridge::newObject(const std::string& className,
-                                        const std::vector<JavaValue>& args) {
+                                         const std::vector<JavaValue>& args) {
     onCall("new " + className + argList(args));
     if (className == kIntent) {
         State s{kIntent, {}, 0, {}, {}};
@@ -115,7 +117,7 @@ JavaObject EmulatedJavaBridge::newObject(const std::string& className,
 }
 
 JavaValue EmulatedJavaBridge::call(const JavaObject& object, const std::string& method,
-                                  const std::vector<JavaValue>& args) {
+                                   const std::vector<JavaValue>& args) {
     onCall("call " + describe(object) + "." + method + argList(args));
     if (object.className == kToast && method == "show") {
         const State& t = stateOf(object, kToast);

@@ -12,7 +12,7 @@
 namespace pm::platform {
 
 class EmulatedJavaBridge : public JavaBridge {
-public:
+  public:
     static constexpr const char* kActivityClass = "com.pressmark.Activity";
     static constexpr const char* kScanAction = "android.intent.action.MEDIA_SCANNER_SCAN_FILE";
     static constexpr std::int32_t kLengthShort = 0;
@@ -29,13 +29,13 @@ public:
                    const std::vector<JavaValue>& args) override;
     JavaObject currentActivity() override;
 
-protected:
+  protected:
     // Every call, as one line ("callStatic android.widget.Toast.makeText(...)"), before it runs.
     virtual void onCall(std::string_view /*line*/) {}
     virtual void showToast(const std::string& text, std::int32_t duration) = 0;
     virtual void broadcast(const std::string& action, const std::string& data) = 0;
 
-private:
+  private:
     // What an emulated object holds: a toast's text and duration, an intent's action and data, a
     // URI's text.
     struct State {

@@ -12,14 +12,24 @@ void Controller::scheduleRepeating(std::string_view step, double delay, double p
     engine_->schedule(*this, step, delay, period, true);
 }
 
-void Controller::cancel(std::string_view step) { engine_->cancel(*this, step); }
+void Controller::cancel(std::string_view step) {
+    engine_->cancel(*this, step);
+}
 
-void Controller::startRoutine(Routine routine) { engine_->startRoutine(*this, std::move(routine)); }
+void Controller::startRoutine(Routine routine) {
+    engine_->startRoutine(*this, std::move(routine));
+}
 
-const platform::Services& Controller::services() const { return engine_->services(); }
+const platform::Services& Controller::services() const {
+    return engine_->services();
+}
 
-Scene& Controller::scene() const { return engine_->scene(); }
+Scene& Controller::scene() const {
+    return engine_->scene();
+}
 
-double Controller::now() const { return engine_->now(); }
+double Controller::now() const {
+    return engine_->now();
+}
 
 }  // namespace pm::engine

@@ -17,7 +17,7 @@ class Scene;
 // every-frame call while shown, and hears focus changes while shown. Everything it exposes to the
 // scene and the Scheduler is listed by describe().
 class Controller {
-public:
+  public:
     virtual ~Controller() = default;
 
     virtual void describe(Description& d) = 0;
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] bool started() const { return started_; }
     [[nodiscard]] bool enabled() const { return enabled_; }
 
-protected:
+  protected:
     // Scheduler calls on this controller, by step name (a name its describe() lists).
     void schedule(std::string_view step, double delay);
     void scheduleRepeating(std::string_view step, double delay, double period);
@@ -46,7 +46,7 @@ protected:
     [[nodiscard]] Scene& scene() const;
     [[nodiscard]] double now() const;  // monotonic seconds
 
-private:
+  private:
     friend class Engine;
     friend class SceneLoaderAccess;
     Engine* engine_ = nullptr;

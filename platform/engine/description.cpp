@@ -3,29 +3,58 @@
 namespace pm::engine {
 
 void Description::sound(std::string name, platform::SoundClip& slot, Need need) {
-    values.push_back({std::move(name), ValueKind::Sound,
-                      [&slot](platform::SoundClip c) { slot = std::move(c); }, {}, {}, {}, need});
+    values.push_back({std::move(name),
+                      ValueKind::Sound,
+                      [&slot](platform::SoundClip c) { slot = std::move(c); },
+                      {},
+                      {},
+                      {},
+                      need});
 }
 void Description::sounds(std::string name, std::vector<platform::SoundClip>& list, Need need) {
-    values.push_back({std::move(name), ValueKind::SoundList,
-                      [&list](platform::SoundClip c) { list.push_back(std::move(c)); }, {}, {}, {},
+    values.push_back({std::move(name),
+                      ValueKind::SoundList,
+                      [&list](platform::SoundClip c) { list.push_back(std::move(c)); },
+                      {},
+                      {},
+                      {},
                       need});
 }
 void Description::picture(std::string name, PicturePtr& slot, Need need) {
-    values.push_back({std::move(name), ValueKind::Picture, {},
-                      [&slot](PicturePtr p) { slot = std::move(p); }, {}, {}, need});
+    values.push_back({std::move(name),
+                      ValueKind::Picture,
+                      {},
+                      [&slot](PicturePtr p) { slot = std::move(p); },
+                      {},
+                      {},
+                      need});
 }
 void Description::pictures(std::string name, std::vector<PicturePtr>& list, Need need) {
-    values.push_back({std::move(name), ValueKind::PictureList, {},
-                      [&list](PicturePtr p) { list.push_back(std::move(p)); }, {}, {}, need});
+    values.push_back({std::move(name),
+                      ValueKind::PictureList,
+                      {},
+                      [&list](PicturePtr p) { list.push_back(std::move(p)); },
+                      {},
+                      {},
+                      need});
 }
 void Description::text(std::string name, std::string& slot, Need need) {
-    values.push_back({std::move(name), ValueKind::Text, {}, {},
-                      [&slot](std::string t) { slot = std::move(t); }, {}, need});
+    values.push_back({std::move(name),
+                      ValueKind::Text,
+                      {},
+                      {},
+                      [&slot](std::string t) { slot = std::move(t); },
+                      {},
+                      need});
 }
 void Description::texts(std::string name, std::vector<std::string>& list, Need need) {
-    values.push_back({std::move(name), ValueKind::TextList, {}, {},
-                      [&list](std::string t) { list.push_back(std::move(t)); }, {}, need});
+    values.push_back({std::move(name),
+                      ValueKind::TextList,
+                      {},
+                      {},
+                      [&list](std::string t) { list.push_back(std::move(t)); },
+                      {},
+                      need});
 }
 void Description::number(std::string name, double& slot, Need need) {
     values.push_back(
@@ -33,8 +62,8 @@ void Description::number(std::string name, double& slot, Need need) {
 }
 
 void Description::handler(std::string name, std::function<void()> fn) {
-    handlers.push_back({std::move(name), ArgKind::None,
-                        [fn = std::move(fn)](const HandlerArg&) { fn(); }});
+    handlers.push_back(
+        {std::move(name), ArgKind::None, [fn = std::move(fn)](const HandlerArg&) { fn(); }});
 }
 void Description::handlerWithText(std::string name, std::function<void(const std::string&)> fn) {
     handlers.push_back({std::move(name), ArgKind::Text, [fn = std::move(fn)](const HandlerArg& a) {

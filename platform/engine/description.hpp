@@ -23,10 +23,10 @@ enum class ArgKind { None, Text, Int };
 enum class Need { Required, Optional };
 
 class Description {
-public:
+  public:
     struct Binding {
         std::string name;
-        std::string expected;  // kind name, for messages
+        std::string expected;                 // kind name, for messages
         std::function<bool(Widget*)> assign;  // false when the widget is of the wrong kind
         Need need;
         Widget* bound = nullptr;  // set by the scene loader
@@ -82,7 +82,8 @@ public:
     }
 
     void sound(std::string name, platform::SoundClip& slot, Need need = Need::Required);
-    void sounds(std::string name, std::vector<platform::SoundClip>& list, Need need = Need::Required);
+    void sounds(std::string name, std::vector<platform::SoundClip>& list,
+                Need need = Need::Required);
     void picture(std::string name, PicturePtr& slot, Need need = Need::Required);
     void pictures(std::string name, std::vector<PicturePtr>& list, Need need = Need::Required);
     void text(std::string name, std::string& slot, Need need = Need::Required);
@@ -103,7 +104,7 @@ public:
     std::vector<Handler> handlers;
     std::vector<Step> steps;
 
-private:
+  private:
     template <class W>
     static constexpr std::string_view expectedName();
 };
@@ -115,15 +116,25 @@ private:
 namespace pm::engine {
 template <class W>
 constexpr std::string_view Description::expectedName() {
-    if constexpr (std::is_same_v<W, View>) return "view";
-    else if constexpr (std::is_same_v<W, Label>) return "label";
-    else if constexpr (std::is_same_v<W, TextField>) return "text field";
-    else if constexpr (std::is_same_v<W, Toggle>) return "toggle";
-    else if constexpr (std::is_same_v<W, Dropdown>) return "drop-down";
-    else if constexpr (std::is_same_v<W, Slider>) return "slider";
-    else if constexpr (std::is_same_v<W, Image>) return "image";
-    else if constexpr (std::is_same_v<W, Button>) return "button";
-    else if constexpr (std::is_same_v<W, ScrollRect>) return "scroll rect";
-    else return "widget";
+    if constexpr (std::is_same_v<W, View>)
+        return "view";
+    else if constexpr (std::is_same_v<W, Label>)
+        return "label";
+    else if constexpr (std::is_same_v<W, TextField>)
+        return "text field";
+    else if constexpr (std::is_same_v<W, Toggle>)
+        return "toggle";
+    else if constexpr (std::is_same_v<W, Dropdown>)
+        return "drop-down";
+    else if constexpr (std::is_same_v<W, Slider>)
+        return "slider";
+    else if constexpr (std::is_same_v<W, Image>)
+        return "image";
+    else if constexpr (std::is_same_v<W, Button>)
+        return "button";
+    else if constexpr (std::is_same_v<W, ScrollRect>)
+        return "scroll rect";
+    else
+        return "widget";
 }
 }  // namespace pm::engine

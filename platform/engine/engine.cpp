@@ -7,7 +7,9 @@ namespace pm::engine {
 
 Engine::Engine(platform::Services services, std::unique_ptr<Scene> scene,
                std::vector<std::unique_ptr<Controller>> controllers)
-    : services_(std::move(services)), scene_(std::move(scene)), controllers_(std::move(controllers)) {
+    : services_(std::move(services)),
+      scene_(std::move(scene)),
+      controllers_(std::move(controllers)) {
     if (!services_.complete()) throw std::invalid_argument("Engine: a platform service is missing");
     for (auto& c : controllers_) {
         c->engine_ = this;
@@ -108,7 +110,9 @@ void Engine::schedule(Controller& c, std::string_view step, double delay, double
         scheduler_.schedule(c, step, now(), delay);
 }
 
-void Engine::cancel(Controller& c, std::string_view step) { scheduler_.cancel(c, step); }
+void Engine::cancel(Controller& c, std::string_view step) {
+    scheduler_.cancel(c, step);
+}
 
 void Engine::resumeOne(RunningRoutine& r) {
     dispatch(r.owner->name_ + " routine", [&r] { r.routine.resume(); });
@@ -133,8 +137,12 @@ void Engine::resumeRoutines(bool endOfFrame) {
         auto& p = r->routine.promise();
         bool ready = false;
         switch (p.wait) {
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::Seconds: ready = !endOfFrame && now() >= p.resumeAt; break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::Seconds:
+                ready = !endOfFrame && now() >= p.resumeAt;
+                break;
             case WaitKind::Until:
                 if (!endOfFrame) {
                     bool holds = false;
@@ -147,7 +155,9 @@ void Engine::resumeRoutines(bool endOfFrame) {
                     ready = holds;
                 }
                 break;
-            case WaitKind::None: ready = !endOfFrame; break;
+            case WaitKind::None:
+                ready = !endOfFrame;
+                break;
         }
         if (ready) resumeOne(*r);
     }

@@ -29,7 +29,7 @@ struct FrameHooks {
 };
 
 class Engine {
-public:
+  public:
     Engine(platform::Services services, std::unique_ptr<Scene> scene,
            std::vector<std::unique_ptr<Controller>> controllers);
     ~Engine();
@@ -54,7 +54,7 @@ public:
     // User input, as the front ends and the scenario runner deliver it. Each selects the widget,
     // then acts on it through dispatch. Which widget the user can reach is the caller's to decide:
     // the desktop hit-tests shown, interactable widgets; the runner refuses non-interactable ones.
-    void press(Widget& w);          // button click, toggle flip
+    void press(Widget& w);                               // button click, toggle flip
     void typeInto(TextField& f, std::string_view text);  // typing, then the end of editing
     void selectOption(Dropdown& d, int index);
     void setSliderValue(Slider& s, float value);
@@ -74,7 +74,7 @@ public:
     void startRoutine(Controller& c, Routine routine);
     [[nodiscard]] double now() const { return services_.clock->monotonic(); }
 
-private:
+  private:
     struct RunningRoutine {
         Controller* owner;
         Routine routine;

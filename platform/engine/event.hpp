@@ -12,7 +12,7 @@ namespace pm::engine {
 // boundary), just as a failing step ends the handler that ran it.
 template <class... Args>
 class Event {
-public:
+  public:
     struct Listener {
         std::string description;  // "Main.onDoPushupsButton", "show Home", "code"
         std::function<void(Args...)> fn;
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] const std::vector<Listener>& listeners() const { return listeners_; }
     [[nodiscard]] bool empty() const { return listeners_.empty(); }
 
-private:
+  private:
     std::vector<Listener> listeners_;
 };
 

@@ -11,15 +11,18 @@
 namespace pm::engine {
 
 class FramePacer {
-public:
+  public:
     static constexpr double kFramePeriod = 1.0 / 60.0;
     // Sleeps until the clock reads at least the given monotonic time (or a little past it).
     using SleepUntil = std::function<void(double)>;
 
     FramePacer(Engine& engine, const platform::Clock& clock, SleepUntil sleepUntil,
                bool wakeForCalls = true)
-        : engine_(engine), clock_(clock), sleepUntil_(std::move(sleepUntil)),
-          wakeForCalls_(wakeForCalls), nextFrame_(clock.monotonic()) {}
+        : engine_(engine),
+          clock_(clock),
+          sleepUntil_(std::move(sleepUntil)),
+          wakeForCalls_(wakeForCalls),
+          nextFrame_(clock.monotonic()) {}
 
     // Runs one frame, then waits until the next one is due, running the calls that fall due
     // meanwhile (at their times).
@@ -44,7 +47,7 @@ public:
         }
     }
 
-private:
+  private:
     Engine& engine_;
     const platform::Clock& clock_;
     SleepUntil sleepUntil_;

@@ -22,11 +22,11 @@ struct WaitUntil {
 enum class WaitKind { None, EndOfFrame, Seconds, Until };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double seconds = 0;     // for Seconds: the length, turned into a due time on suspension
-        double resumeAt = 0;    // set by the engine
+        double seconds = 0;   // for Seconds: the length, turned into a due time on suspension
+        double resumeAt = 0;  // set by the engine
         std::function<bool()> condition;
         std::exception_ptr error;
 
@@ -79,7 +79,7 @@ public:
         if (auto e = std::exchange(promise().error, nullptr)) std::rethrow_exception(e);
     }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};

@@ -4,9 +4,13 @@
 
 namespace pm::engine {
 
-Scene::Scene(std::unique_ptr<Widget> root) : root_(std::move(root)) { root_->scene_ = this; }
+Scene::Scene(std::unique_ptr<Widget> root) : root_(std::move(root)) {
+    root_->scene_ = this;
+}
 
-Widget* Scene::find(std::string_view path) const { return root_->find(path); }
+Widget* Scene::find(std::string_view path) const {
+    return root_->find(path);
+}
 
 Widget& Scene::instantiate(const Widget& templ, Widget& parent) {
     return parent.addChild(templ.clone());

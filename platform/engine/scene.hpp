@@ -11,7 +11,7 @@ namespace pm::engine {
 
 // The retained tree of widgets, its style sheet, and the currently selected widget.
 class Scene {
-public:
+  public:
     explicit Scene(std::unique_ptr<Widget> root);
 
     [[nodiscard]] Widget& root() const { return *root_; }
@@ -35,7 +35,7 @@ public:
     // controllers that sit below it.
     std::function<void(Widget&, bool shown)> onShownChanged;
 
-private:
+  private:
     std::unique_ptr<Widget> root_;
     Widget* selected_ = nullptr;
 };

@@ -36,7 +36,7 @@ struct PendingEvent {
 };
 
 class Builder {
-public:
+  public:
     Builder(const std::filesystem::path& assetDir, const ControllerRegistry& registry,
             const platform::Services& services)
         : assetDir_(assetDir), registry_(registry), services_(services) {}
@@ -45,14 +45,15 @@ public:
 
     std::vector<std::string> problems;
 
-private:
+  private:
     std::unique_ptr<Widget> buildWidget(const json& j, const std::string& parentPath);
     void readCommon(Widget& w, const json& j, const std::string& where);
     void readKind(Widget& w, const json& j, const std::string& where);
     void buildController(const json& j, Scene& scene, LoadedScene& out);
     void bindController(Controller& c, const json& j, Scene& scene, const LoadedScene& out);
     void wireEvents(Scene& scene, const LoadedScene& out);
-    void wireAction(const PendingEvent& pe, const json& action, Scene& scene, const LoadedScene& out);
+    void wireAction(const PendingEvent& pe, const json& action, Scene& scene,
+                    const LoadedScene& out);
     PicturePtr loadPicture(const std::string& asset, const std::string& where);
     std::optional<platform::SoundClip> loadSound(const std::string& asset, std::string source,
                                                  const std::string& where);
@@ -80,7 +81,7 @@ private:
 
 // Controller's private fields are set through this one friend.
 class SceneLoaderAccess {
-public:
+  public:
     static void setup(Controller& c, std::string name, Widget* widget) {
         c.name_ = std::move(name);
         c.widget_ = widget;
@@ -108,7 +109,8 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& knownKeys() 
     static const std::map<std::string, std::vector<std::string>, std::less<>> keys = {
         {"view", {}},
         {"label", {"text"}},
-        {"field", {"text", "placeholder", "contentType", "characterLimit", "onValueChanged", "onEndEdit"}},
+        {"field",
+         {"text", "placeholder", "contentType", "characterLimit", "onValueChanged", "onEndEdit"}},
         {"toggle", {"on", "onValueChanged"}},
         {"dropdown", {"options", "value", "onValueChanged"}},
         {"slider", {"value", "onValueChanged"}},
@@ -139,8 +141,8 @@ std::unique_ptr<Widget> Builder::buildWidget(const json& j, const std::string& p
         problems.push_back(where + ": unknown kind '" + kind + "'");
         return nullptr;
     }
-    static const std::vector<std::string> common = {"kind", "name", "rect", "rotation", "scale",
-                                                    "shown", "interactable", "style", "children"};
+    static const std::vector<std::string> common = {
+        "kind", "name", "rect", "rotation", "scale", "shown", "interactable", "style", "children"};
     const auto& own = knownKeys().find(kind)->second;
     for (const auto& [key, value] : j.items()) {
         if (std::find(common.begin(), common.end(), key) == common.end() &&
@@ -194,8 +196,10 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
         if (auto v = get<int>(j, "characterLimit", where)) f->characterLimit = *v;
         if (auto v = get<std::string>(j, "contentType", where)) {
             static const std::map<std::string, ContentType> types = {
-                {"standard", ContentType::Standard}, {"integer", ContentType::IntegerNumber},
-                {"decimal", ContentType::DecimalNumber}, {"digits", ContentType::Digits}};
+                {"standard", ContentType::Standard},
+                {"integer", ContentType::IntegerNumber},
+                {"decimal", ContentType::DecimalNumber},
+                {"digits", ContentType::Digits}};
             if (auto it = types.find(*v); it != types.end())
                 f->contentType = it->second;
             else
@@ -219,10 +223,14 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
         if (auto v = get<float>(j, "fill", where)) im->setFillAmount(*v);
         if (auto v = get<bool>(j, "preserveAspect", where)) im->preserveAspect = *v;
         if (auto v = get<std::string>(j, "fillMethod", where)) {
-            if (*v == "vertical") im->fillMethod = FillMethod::Vertical;
-            else if (*v == "horizontal") im->fillMethod = FillMethod::Horizontal;
-            else if (*v == "radial") im->fillMethod = FillMethod::Radial;
-            else problems.push_back(where + ": unknown fillMethod '" + *v + "'");
+            if (*v == "vertical")
+                im->fillMethod = FillMethod::Vertical;
+            else if (*v == "horizontal")
+                im->fillMethod = FillMethod::Horizontal;
+            else if (*v == "radial")
+                im->fillMethod = FillMethod::Radial;
+            else
+                problems.push_back(where + ": unknown fillMethod '" + *v + "'");
         }
     } else if (dynamic_cast<Button*>(&w)) {
         queue("onClick");
@@ -291,14 +299,16 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
             problems.push_back(where + ": unknown key '" + key + "'");
 
     for (const auto& [key, value] : bindings.items()) {
-        const bool known =
-            std::any_of(d.bindings.begin(), d.bindings.end(), [&](auto& b) { return b.name == key; }) ||
-            std::any_of(d.controllers.begin(), d.controllers.end(), [&](auto& b) { return b.name == key; });
+        const bool known = std::any_of(d.bindings.begin(), d.bindings.end(),
+                                       [&](auto& b) { return b.name == key; }) ||
+                           std::any_of(d.controllers.begin(), d.controllers.end(),
+                                       [&](auto& b) { return b.name == key; });
         if (!known) problems.push_back(where + ": has no binding '" + key + "'");
     }
     for (auto& b : d.bindings) {
         if (!bindings.contains(b.name)) {
-            if (b.need == Need::Required) problems.push_back(where + ": unbound binding '" + b.name + "'");
+            if (b.need == Need::Required)
+                problems.push_back(where + ": unbound binding '" + b.name + "'");
             continue;
         }
         if (!bindings[b.name].is_string()) {
@@ -308,26 +318,31 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
         const std::string path = bindings[b.name].get<std::string>();
         Widget* w = scene.find(path);
         if (!w)
-            problems.push_back(where + ": binding '" + b.name + "' names an unknown widget path '" + path + "'");
+            problems.push_back(where + ": binding '" + b.name + "' names an unknown widget path '" +
+                               path + "'");
         else if (!b.assign(w))
-            problems.push_back(where + ": binding '" + b.name + "' needs a " + b.expected + ", '" + path +
-                               "' is a " + std::string(kindName(w->kind())));
+            problems.push_back(where + ": binding '" + b.name + "' needs a " + b.expected + ", '" +
+                               path + "' is a " + std::string(kindName(w->kind())));
         else
             b.bound = w;
     }
     for (auto& b : d.controllers) {
         if (!bindings.contains(b.name)) {
-            if (b.need == Need::Required) problems.push_back(where + ": unbound binding '" + b.name + "'");
+            if (b.need == Need::Required)
+                problems.push_back(where + ": unbound binding '" + b.name + "'");
             continue;
         }
-        const std::string target = bindings[b.name].is_string() ? bindings[b.name].get<std::string>() : "";
+        const std::string target =
+            bindings[b.name].is_string() ? bindings[b.name].get<std::string>() : "";
         Controller* found = nullptr;
         for (const auto& other : out.controllers)
             if (other->name() == target) found = other.get();
         if (!found)
-            problems.push_back(where + ": binding '" + b.name + "' names an unknown controller '" + target + "'");
+            problems.push_back(where + ": binding '" + b.name + "' names an unknown controller '" +
+                               target + "'");
         else if (!b.assign(found))
-            problems.push_back(where + ": binding '" + b.name + "' names a controller of the wrong class");
+            problems.push_back(where + ": binding '" + b.name +
+                               "' names a controller of the wrong class");
         else
             b.bound = found;
     }
@@ -339,20 +354,24 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
     using VK = Description::ValueKind;
     for (const auto& v : d.values) {
         if (!values.contains(v.name)) {
-            if (v.need == Need::Required) problems.push_back(where + ": unset value '" + v.name + "'");
+            if (v.need == Need::Required)
+                problems.push_back(where + ": unset value '" + v.name + "'");
             continue;
         }
         const json& x = values[v.name];
         const std::string vwhere = where + " value '" + v.name + "'";
         const std::string source = c.name() + "." + v.name;
-        const bool list = v.kind == VK::SoundList || v.kind == VK::PictureList || v.kind == VK::TextList;
+        const bool list =
+            v.kind == VK::SoundList || v.kind == VK::PictureList || v.kind == VK::TextList;
         if (list && !x.is_array()) {
             problems.push_back(vwhere + ": must be a list");
             continue;
         }
         if (v.kind == VK::Number) {
-            if (!x.is_number()) problems.push_back(vwhere + ": must be a number");
-            else v.setNumber(x.get<double>());
+            if (!x.is_number())
+                problems.push_back(vwhere + ": must be a number");
+            else
+                v.setNumber(x.get<double>());
             continue;
         }
         const json items = list ? x : json::array({x});
@@ -366,7 +385,8 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
             switch (v.kind) {
                 case VK::Sound:
                 case VK::SoundList:
-                    if (auto clip = loadSound(s, list ? source + "[" + std::to_string(index) + "]" : source, vwhere))
+                    if (auto clip = loadSound(
+                            s, list ? source + "[" + std::to_string(index) + "]" : source, vwhere))
                         v.addSound(std::move(*clip));
                     break;
                 case VK::Picture:
@@ -374,8 +394,11 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
                     if (auto pic = loadPicture(s, vwhere)) v.addPicture(pic);
                     break;
                 case VK::Text:
-                case VK::TextList: v.addText(s); break;
-                case VK::Number: break;
+                case VK::TextList:
+                    v.addText(s);
+                    break;
+                case VK::Number:
+                    break;
             }
             ++index;
         }
@@ -405,22 +428,32 @@ void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scen
         const bool visibility = verb == "show" || verb == "hide";
         const std::string desc = verb + " " + path;
         std::function<void()> fn = [w, on, visibility] {
-            if (visibility) w->setShown(on);
-            else w->setInteractable(on);
+            if (visibility)
+                w->setShown(on);
+            else
+                w->setInteractable(on);
         };
-        if (auto* b = dynamic_cast<Button*>(pe.widget)) b->onClick.addListener(fn, desc);
-        else if (auto* t = dynamic_cast<Toggle*>(pe.widget)) t->onValueChanged.addListener([fn](bool) { fn(); }, desc);
-        else problems.push_back(where + ": " + verb + " goes on buttons and toggles");
+        if (auto* b = dynamic_cast<Button*>(pe.widget))
+            b->onClick.addListener(fn, desc);
+        else if (auto* t = dynamic_cast<Toggle*>(pe.widget))
+            t->onValueChanged.addListener([fn](bool) { fn(); }, desc);
+        else
+            problems.push_back(where + ": " + verb + " goes on buttons and toggles");
         return;
     } else if (action.is_object() && action.contains("call")) {
         call = action["call"].is_string() ? action["call"].get<std::string>() : "";
         if (action.contains("arg")) {
-            if (action["arg"].is_string()) arg = action["arg"].get<std::string>();
-            else if (action["arg"].is_number_integer()) arg = action["arg"].get<int>();
-            else problems.push_back(where + ": 'arg' must be text or a whole number");
+            if (action["arg"].is_string())
+                arg = action["arg"].get<std::string>();
+            else if (action["arg"].is_number_integer())
+                arg = action["arg"].get<int>();
+            else
+                problems.push_back(where + ": 'arg' must be text or a whole number");
         }
     } else {
-        problems.push_back(where + ": an action is \"Controller.Handler\", {\"call\": …}, or one of {\"show\"|\"hide\"|\"enable\"|\"disable\": path}");
+        problems.push_back(where +
+                           ": an action is \"Controller.Handler\", {\"call\": …}, or one of "
+                           "{\"show\"|\"hide\"|\"enable\"|\"disable\": path}");
         return;
     }
     const auto dot = call.find('.');
@@ -434,7 +467,8 @@ void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scen
     for (const auto& c : out.controllers)
         if (c->name() == cls) target = c.get();
     if (!target) {
-        problems.push_back(where + ": unknown handler '" + call + "' (no controller '" + cls + "')");
+        problems.push_back(where + ": unknown handler '" + call + "' (no controller '" + cls +
+                           "')");
         return;
     }
     const Description::Handler* h = target->description().findHandler(name);
@@ -447,17 +481,23 @@ void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scen
                        (h->arg == ArgKind::Int && std::holds_alternative<int>(arg));
     if (!argOk) {
         problems.push_back(where + ": handler '" + call + "' takes " +
-                           (h->arg == ArgKind::None ? "no argument" : h->arg == ArgKind::Text ? "a text argument" : "a whole-number argument"));
+                           (h->arg == ArgKind::None   ? "no argument"
+                            : h->arg == ArgKind::Text ? "a text argument"
+                                                      : "a whole-number argument"));
         return;
     }
     auto fn = [fn = h->fn, arg] { fn(arg); };
-    if (auto* b = dynamic_cast<Button*>(pe.widget)) b->onClick.addListener(fn, call);
-    else if (auto* t = dynamic_cast<Toggle*>(pe.widget)) t->onValueChanged.addListener([fn](bool) { fn(); }, call);
+    if (auto* b = dynamic_cast<Button*>(pe.widget))
+        b->onClick.addListener(fn, call);
+    else if (auto* t = dynamic_cast<Toggle*>(pe.widget))
+        t->onValueChanged.addListener([fn](bool) { fn(); }, call);
     else if (auto* f = dynamic_cast<TextField*>(pe.widget)) {
         auto& ev = pe.event == "onEndEdit" ? f->onEndEdit : f->onValueChanged;
         ev.addListener([fn](const std::string&) { fn(); }, call);
-    } else if (auto* d = dynamic_cast<Dropdown*>(pe.widget)) d->onValueChanged.addListener([fn](int) { fn(); }, call);
-    else if (auto* s = dynamic_cast<Slider*>(pe.widget)) s->onValueChanged.addListener([fn](float) { fn(); }, call);
+    } else if (auto* d = dynamic_cast<Dropdown*>(pe.widget))
+        d->onValueChanged.addListener([fn](int) { fn(); }, call);
+    else if (auto* s = dynamic_cast<Slider*>(pe.widget))
+        s->onValueChanged.addListener([fn](float) { fn(); }, call);
 }
 
 void Builder::wireEvents(Scene& scene, const LoadedScene& out) {

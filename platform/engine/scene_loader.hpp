@@ -35,11 +35,11 @@
 namespace pm::engine {
 
 class SceneError : public std::runtime_error {
-public:
+  public:
     explicit SceneError(std::vector<std::string> problems);
     [[nodiscard]] const std::vector<std::string>& problems() const { return problems_; }
 
-private:
+  private:
     std::vector<std::string> problems_;
 };
 
@@ -52,7 +52,7 @@ struct LoadedScene {
 };
 
 class SceneLoader {
-public:
+  public:
     // Assets are named relative to `assetDir`; sounds are loaded through services.audio.
     static LoadedScene loadText(std::string_view json, const std::filesystem::path& assetDir,
                                 const ControllerRegistry& registry,

@@ -28,7 +28,9 @@ void Scheduler::cancel(Controller& owner, std::string_view name) {
     });
 }
 
-void Scheduler::forget(Controller& owner) { cancel(owner, ""); }
+void Scheduler::forget(Controller& owner) {
+    cancel(owner, "");
+}
 
 std::size_t Scheduler::pickNext(double now) const {
     std::size_t best = kNone;
@@ -79,7 +81,8 @@ std::size_t Scheduler::runDue(double now, const Runner& run) {
             e.n = static_cast<std::uint64_t>(behind);
             while (e.due() <= now) ++e.n;  // the division may land one short
             if (onWarning)
-                onWarning("Scheduler: '" + e.name + "' falls due too often; skipped to the next period");
+                onWarning("Scheduler: '" + e.name +
+                          "' falls due too often; skipped to the next period");
         }
     }
     return ran;
@@ -94,7 +97,9 @@ double Scheduler::nextDue() const {
     return best;
 }
 
-std::size_t Scheduler::pendingCount() const { return entries_.size(); }
+std::size_t Scheduler::pendingCount() const {
+    return entries_.size();
+}
 
 bool Scheduler::isPending(const Controller& owner, std::string_view name) const {
     for (const Entry& e : entries_)

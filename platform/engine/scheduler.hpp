@@ -21,7 +21,7 @@ namespace pm::engine {
 class Controller;
 
 class Scheduler {
-public:
+  public:
     // What runs a call: the engine passes the call through its failure boundary.
     using Runner = std::function<void(Controller&, const std::string& name, double due)>;
 
@@ -46,15 +46,15 @@ public:
     static constexpr std::size_t kMaxRunsPerCallPerPass = 100'000;
     std::function<void(const std::string&)> onWarning;
 
-private:
+  private:
     struct Entry {
         Controller* owner;
         std::string name;
-        double first;        // first due time
-        double period;       // repeating calls only
+        double first;   // first due time
+        double period;  // repeating calls only
         bool repeating;
-        std::uint64_t n;     // how many times it has run
-        std::uint64_t seq;   // scheduling order, for ties
+        std::uint64_t n;    // how many times it has run
+        std::uint64_t seq;  // scheduling order, for ties
         std::uint64_t lastPass;
         std::size_t runsInPass;
         [[nodiscard]] double due() const {

@@ -9,15 +9,24 @@ namespace pm::engine {
 
 std::string_view kindName(WidgetKind kind) {
     switch (kind) {
-        case WidgetKind::View: return "view";
-        case WidgetKind::Label: return "label";
-        case WidgetKind::TextField: return "text field";
-        case WidgetKind::Toggle: return "toggle";
-        case WidgetKind::Dropdown: return "drop-down";
-        case WidgetKind::Slider: return "slider";
-        case WidgetKind::Image: return "image";
-        case WidgetKind::Button: return "button";
-        case WidgetKind::ScrollRect: return "scroll rect";
+        case WidgetKind::View:
+            return "view";
+        case WidgetKind::Label:
+            return "label";
+        case WidgetKind::TextField:
+            return "text field";
+        case WidgetKind::Toggle:
+            return "toggle";
+        case WidgetKind::Dropdown:
+            return "drop-down";
+        case WidgetKind::Slider:
+            return "slider";
+        case WidgetKind::Image:
+            return "image";
+        case WidgetKind::Button:
+            return "button";
+        case WidgetKind::ScrollRect:
+            return "scroll rect";
     }
     return "widget";
 }
@@ -98,7 +107,9 @@ Rect Widget::screenRect() const {
     return {cx - rect.w * s / 2, cy - rect.h * s / 2, rect.w * s, rect.h * s};
 }
 
-float Widget::worldScale() const { return parent_ ? parent_->worldScale() * scale : scale; }
+float Widget::worldScale() const {
+    return parent_ ? parent_->worldScale() * scale : scale;
+}
 
 float Widget::worldRotation() const {
     return parent_ ? parent_->worldRotation() + rotation : rotation;

@@ -8,7 +8,17 @@ namespace pm::engine {
 
 class Scene;
 
-enum class WidgetKind { View, Label, TextField, Toggle, Dropdown, Slider, Image, Button, ScrollRect };
+enum class WidgetKind {
+    View,
+    Label,
+    TextField,
+    Toggle,
+    Dropdown,
+    Slider,
+    Image,
+    Button,
+    ScrollRect
+};
 
 [[nodiscard]] std::string_view kindName(WidgetKind kind);
 
@@ -20,7 +30,7 @@ struct Rect {
 // One node of the scene. Widgets know nothing of how they are drawn; the look is named by
 // `style`, which the renderer resolves in the scene's style sheet.
 class Widget {
-public:
+  public:
     Widget(WidgetKind kind, std::string name);
     virtual ~Widget();
     Widget(const Widget&) = delete;
@@ -70,13 +80,13 @@ public:
     // A deep copy with the same values, styles and event listeners, not yet attached anywhere.
     [[nodiscard]] std::unique_ptr<Widget> clone() const;
 
-protected:
+  protected:
     // Copies this kind's own values into a fresh widget (children and base fields are handled
     // by clone()).
     [[nodiscard]] virtual std::unique_ptr<Widget> cloneSelf() const = 0;
     void copyBaseTo(Widget& other) const;
 
-private:
+  private:
     friend class Scene;
     WidgetKind kind_;
     std::string name_;

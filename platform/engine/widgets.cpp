@@ -6,7 +6,9 @@
 
 namespace pm::engine {
 
-std::unique_ptr<Widget> View::cloneSelf() const { return std::make_unique<View>(name()); }
+std::unique_ptr<Widget> View::cloneSelf() const {
+    return std::make_unique<View>(name());
+}
 
 std::unique_ptr<Widget> Label::cloneSelf() const {
     auto c = std::make_unique<Label>(name());
@@ -26,8 +28,12 @@ std::string TextField::filtered(std::string_view text) const {
         const auto c = static_cast<unsigned char>(ch);
         bool keep = true;
         switch (contentType) {
-            case ContentType::Standard: keep = c != '\n' && c != '\r'; break;
-            case ContentType::Digits: keep = std::isdigit(c) != 0; break;
+            case ContentType::Standard:
+                keep = c != '\n' && c != '\r';
+                break;
+            case ContentType::Digits:
+                keep = std::isdigit(c) != 0;
+                break;
             case ContentType::IntegerNumber:
                 keep = std::isdigit(c) != 0 || (c == '-' && out.empty());
                 break;
@@ -42,7 +48,9 @@ std::string TextField::filtered(std::string_view text) const {
     return out;
 }
 
-void TextField::type(std::string_view text) { setText(filtered(text)); }
+void TextField::type(std::string_view text) {
+    setText(filtered(text));
+}
 
 std::unique_ptr<Widget> TextField::cloneSelf() const {
     auto c = std::make_unique<TextField>(name());

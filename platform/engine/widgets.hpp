@@ -12,25 +12,25 @@
 namespace pm::engine {
 
 class View final : public Widget {
-public:
+  public:
     explicit View(std::string name) : Widget(WidgetKind::View, std::move(name)) {}
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 };
 
 enum class TextAlign { Left, Center, Right };
 
 class Label final : public Widget {
-public:
+  public:
     explicit Label(std::string name) : Widget(WidgetKind::Label, std::move(name)) {}
     [[nodiscard]] const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 
-private:
+  private:
     std::string text_;
 };
 
@@ -38,7 +38,7 @@ private:
 enum class ContentType { Standard, IntegerNumber, DecimalNumber, Digits };
 
 class TextField final : public Widget {
-public:
+  public:
     explicit TextField(std::string name) : Widget(WidgetKind::TextField, std::move(name)) {}
     [[nodiscard]] const std::string& text() const { return text_; }
     // From code: fires onValueChanged when the text changes.
@@ -57,15 +57,15 @@ public:
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 
-private:
+  private:
     std::string text_;
 };
 
 class Toggle final : public Widget {
-public:
+  public:
     explicit Toggle(std::string name) : Widget(WidgetKind::Toggle, std::move(name)) {}
     [[nodiscard]] bool isOn() const { return on_; }
     void setIsOn(bool on);
@@ -73,15 +73,15 @@ public:
     [[nodiscard]] Label* label() const { return findFirst<Label>(); }
     Event<bool> onValueChanged;
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 
-private:
+  private:
     bool on_ = false;
 };
 
 class Dropdown final : public Widget {
-public:
+  public:
     explicit Dropdown(std::string name) : Widget(WidgetKind::Dropdown, std::move(name)) {}
     // Changing the list fires nothing and leaves the caption as it is.
     std::vector<std::string> options;
@@ -95,32 +95,32 @@ public:
     void refreshShownValue();
     Event<int> onValueChanged;
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 
-private:
+  private:
     int value_ = 0;
 };
 
 class Slider final : public Widget {
-public:
+  public:
     explicit Slider(std::string name) : Widget(WidgetKind::Slider, std::move(name)) {}
     [[nodiscard]] float value() const { return value_; }
     // Kept within 0..1.
     void setValue(float value);
     Event<float> onValueChanged;
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 
-private:
+  private:
     float value_ = 0;
 };
 
 enum class FillMethod { Vertical, Horizontal, Radial };
 
 class Image final : public Widget {
-public:
+  public:
     explicit Image(std::string name) : Widget(WidgetKind::Image, std::move(name)) {}
     PicturePtr picture;
     FillMethod fillMethod = FillMethod::Vertical;
@@ -129,27 +129,27 @@ public:
     // Kept within 0..1.
     void setFillAmount(float amount);
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 
-private:
+  private:
     float fill_ = 1;
 };
 
 class Button final : public Widget {
-public:
+  public:
     explicit Button(std::string name) : Widget(WidgetKind::Button, std::move(name)) {}
     Event<> onClick;
     // The label inside the button, if any.
     [[nodiscard]] Label* label() const { return findFirst<Label>(); }
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 };
 
 // A scrolling list: its first child is the content, moved up by `scrollY`.
 class ScrollRect final : public Widget {
-public:
+  public:
     explicit ScrollRect(std::string name) : Widget(WidgetKind::ScrollRect, std::move(name)) {}
     [[nodiscard]] Widget* content() const { return childCount() ? &child(0) : nullptr; }
     [[nodiscard]] float scrollY() const { return scrollY_; }
@@ -157,10 +157,10 @@ public:
     void scrollTo(float y);
     void scrollBy(float dy) { scrollTo(scrollY_ + dy); }
 
-protected:
+  protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
 
-private:
+  private:
     float scrollY_ = 0;
 };
 

@@ -9,16 +9,13 @@ namespace pm::platform::headless {
 
 // Keeps every line for expectations; optionally echoes them.
 class CaptureLog final : public DebugLog {
-public:
-    explicit CaptureLog(bool echo = false) : echo_(echo) {}
+  public:
     void log(std::string_view line) override {
         lines.emplace_back(line);
-        if (echo_) std::cerr << "log: " << line << '\n';
+        if (echo) std::cerr << "log: " << line << '\n';
     }
     std::vector<std::string> lines;
-
-private:
-    bool echo_;
+    bool echo = false;
 };
 
 }  // namespace pm::platform::headless

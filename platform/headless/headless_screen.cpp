@@ -6,7 +6,8 @@
 
 namespace pm::platform::headless {
 
-void copyScreenRect(const Texture& screen, const ScreenRect& rect, Texture& into, int destX, int destY) {
+void copyScreenRect(const Texture& screen, const ScreenRect& rect, Texture& into, int destX,
+                    int destY) {
     const int rx = static_cast<int>(std::floor(rect.x));
     const int rw = static_cast<int>(std::floor(rect.width));
     const int rh = static_cast<int>(std::floor(rect.height));
@@ -20,8 +21,12 @@ void copyScreenRect(const Texture& screen, const ScreenRect& rect, Texture& into
             const int sx = rx + col;
             const int dx = destX + col;
             if (sx < 0 || sx >= screen.width || dx < 0 || dx >= into.width) continue;
-            const auto s = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen.width) + static_cast<std::size_t>(sx)) * 4;
-            const auto d = (static_cast<std::size_t>(dy) * static_cast<std::size_t>(into.width) + static_cast<std::size_t>(dx)) * 4;
+            const auto s = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen.width) +
+                            static_cast<std::size_t>(sx)) *
+                           4;
+            const auto d = (static_cast<std::size_t>(dy) * static_cast<std::size_t>(into.width) +
+                            static_cast<std::size_t>(dx)) *
+                           4;
             std::memcpy(&into.rgba[d], &screen.rgba[s], 4);
         }
     }

@@ -8,7 +8,7 @@ namespace pm::platform::headless {
 // The screen as a 720 x 1280 picture in memory. What was drawn comes from `drawn` (the runner
 // renders into it when a renderer is built in); otherwise the screen reads back black.
 class HeadlessScreen final : public Screen {
-public:
+  public:
     void setResolution(int width, int height, bool fullScreen) override {
         width_ = width;
         height_ = height;
@@ -27,7 +27,7 @@ public:
     // Called before a read-back, to get the drawn screen.
     std::function<const Texture*()> drawn;
 
-private:
+  private:
     int width_ = 720;
     int height_ = 1280;
     bool fullScreen_ = false;
@@ -36,6 +36,7 @@ private:
 
 // Copies a rectangle (y counted up from the bottom) of `screen` into `into` at (destX, destY);
 // what falls outside either picture is dropped. Shared by every screen form.
-void copyScreenRect(const Texture& screen, const ScreenRect& rect, Texture& into, int destX, int destY);
+void copyScreenRect(const Texture& screen, const ScreenRect& rect, Texture& into, int destX,
+                    int destY);
 
 }  // namespace pm::platform::headless

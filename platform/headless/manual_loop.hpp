@@ -9,7 +9,7 @@ namespace pm::platform::headless {
 // Drives an engine under a manual clock: frames at 60 Hz from the moment the loop was made, and
 // every scheduled call at its exact due time in between, so "now" inside a call is its due time.
 class ManualLoop {
-public:
+  public:
     static constexpr double kFramePeriod = 1.0 / 60.0;
 
     ManualLoop(engine::Engine& engine, ManualClock& clock, engine::FrameHooks hooks = {})
@@ -40,7 +40,7 @@ public:
 
     [[nodiscard]] std::uint64_t frames() const { return frames_; }
 
-private:
+  private:
     engine::Engine& engine_;
     ManualClock& clock_;
     engine::FrameHooks hooks_;

@@ -9,7 +9,7 @@ namespace pm::platform::headless {
 
 // Records every play with its monotonic time; loads only check that the file is there.
 class RecordingAudio final : public Audio {
-public:
+  public:
     struct Play {
         double time;
         std::string source;
@@ -18,12 +18,16 @@ public:
     explicit RecordingAudio(const Clock& clock) : clock_(clock) {}
 
     std::shared_ptr<ClipData> load(const std::filesystem::path& file) override;
-    void playOneShot(const SoundClip& clip) override { plays.push_back({clock_.monotonic(), clip.source, true}); }
-    void playSource(const SoundClip& clip) override { plays.push_back({clock_.monotonic(), clip.source, false}); }
+    void playOneShot(const SoundClip& clip) override {
+        plays.push_back({clock_.monotonic(), clip.source, true});
+    }
+    void playSource(const SoundClip& clip) override {
+        plays.push_back({clock_.monotonic(), clip.source, false});
+    }
 
     std::vector<Play> plays;
 
-private:
+  private:
     const Clock& clock_;
 };
 

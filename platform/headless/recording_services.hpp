@@ -11,8 +11,10 @@
 namespace pm::platform::headless {
 
 class RecordingNotifications final : public Notifications {
-public:
-    void registerChannel(const NotificationChannel& channel) override { channels.push_back(channel); }
+  public:
+    void registerChannel(const NotificationChannel& channel) override {
+        channels.push_back(channel);
+    }
     void sendRepeating(const RepeatingNotification& n, const std::string& channelId) override {
         scheduled.push_back({n, channelId});
     }
@@ -31,14 +33,14 @@ public:
 };
 
 class RecordingShareSheet final : public ShareSheet {
-public:
+  public:
     void share(const ShareRequest& request) override { requests.push_back(request); }
     std::vector<ShareRequest> requests;
 };
 
 // Cameras that show a test pattern (colour bars with a moving stripe), each of its own size.
 class SyntheticCamera final : public Camera {
-public:
+  public:
     explicit SyntheticCamera(int count = 1) : count_(count) {}
     [[nodiscard]] std::vector<CameraDevice> devices() override;
     std::unique_ptr<CameraStream> open(const std::string& name) override;
@@ -49,7 +51,7 @@ public:
     void setPermission(bool granted) { permission_ = granted; }
     int permissionRequests = 0;
 
-private:
+  private:
     int count_;
     bool permission_ = true;
 };

@@ -13,7 +13,7 @@ void fire(UiQueue& q, const AdEvents& events, std::function<void()> AdEvents::*w
 }
 
 class Banner final : public BannerAd {
-public:
+  public:
     explicit Banner(ScriptedAdvertising& s) : s_(s) {}
     void load() override {
         ++s_.bannerLoads;
@@ -26,12 +26,12 @@ public:
     }
     void destroy() override { s_.log.push_back("destroy banner"); }
 
-private:
+  private:
     ScriptedAdvertising& s_;
 };
 
 class FullScreen final : public FullScreenAd {
-public:
+  public:
     FullScreen(ScriptedAdvertising& s, bool rewarded) : s_(s), rewarded_(rewarded) {}
     void load() override {
         ++(rewarded_ ? s_.rewardedLoads : s_.interstitialLoads);
@@ -60,7 +60,7 @@ public:
         fire(s_.queue(), events, &AdEvents::closed);
     }
 
-private:
+  private:
     [[nodiscard]] const char* kind() const { return rewarded_ ? "rewarded" : "interstitial"; }
     ScriptedAdvertising& s_;
     bool rewarded_;
@@ -74,7 +74,8 @@ void ScriptedAdvertising::initialize(std::function<void()> onComplete) {
     if (onComplete) queue_.post(std::move(onComplete));
 }
 
-std::unique_ptr<BannerAd> ScriptedAdvertising::createBanner(const std::string& unit, AdSize, AdPosition position) {
+std::unique_ptr<BannerAd> ScriptedAdvertising::createBanner(const std::string& unit, AdSize,
+                                                            AdPosition position) {
     log.push_back("create banner " + unit + (position == AdPosition::Bottom ? " bottom" : " top"));
     return std::make_unique<Banner>(*this);
 }

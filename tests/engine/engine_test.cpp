@@ -51,7 +51,7 @@ ControllerRegistry registry() {
 }
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         h.load(kScene, registry());
         probe = dynamic_cast<Probe*>(h.engine->controller("Probe"));
@@ -71,8 +71,8 @@ TEST_F(EngineTest, AControllerStartsWhenItsViewIsFirstShownAndIsEnabledEachTime)
     panel.setShown(false);
     h.engine->frame();
     panel.setShown(true);
-    EXPECT_EQ(probe->calls,
-              (std::vector<std::string>{"start", "enable", "update", "focus", "disable", "enable"}));
+    EXPECT_EQ(probe->calls, (std::vector<std::string>{"start", "enable", "update", "focus",
+                                                      "disable", "enable"}));
 }
 
 TEST_F(EngineTest, AFailingHandlerKeepsWhatItDidLogsOneLineAndTheLoopGoesOn) {
@@ -96,7 +96,8 @@ TEST_F(EngineTest, NowInsideAScheduledCallIsItsExactDueTimeUnderTheManualClock) 
     loop.advance(1.0);
     ASSERT_EQ(probe->stepTimes.size(), 3u);
     const double first = 0.001 + 0.3;
-    for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(probe->stepTimes[n], first + 0.3 * static_cast<double>(n));
+    for (std::size_t n = 0; n < 3; ++n)
+        EXPECT_EQ(probe->stepTimes[n], first + 0.3 * static_cast<double>(n));
     h.engine->press(h.widget<Button>("Stop"));
     loop.advance(1.0);
     EXPECT_EQ(probe->stepTimes.size(), 3u);
@@ -109,9 +110,10 @@ TEST_F(EngineTest, AStepTheControllerDoesNotListCannotBeScheduled) {
         }
     };
     Harness other;
-    other.load(R"({"root": {"kind": "view", "name": "", "children": [{"kind": "button", "name": "B", "onClick": ["Bad.go"]}]},
+    other.load(
+        R"({"root": {"kind": "view", "name": "", "children": [{"kind": "button", "name": "B", "onClick": ["Bad.go"]}]},
                    "controllers": [{"class": "Bad"}]})",
-               {{"Bad", [] { return std::make_unique<Bad>(); }}});
+        {{"Bad", [] { return std::make_unique<Bad>(); }}});
     other.engine->press(other.widget<Button>("B"));
     ASSERT_EQ(other.log.lines.size(), 1u);
     EXPECT_NE(other.log.lines[0].find("no step 'Missing'"), std::string::npos);

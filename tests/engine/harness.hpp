@@ -7,73 +7,58 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
-#include "platform/headless/capture_log.hpp"
-#include "platform/headless/headless_screen.hpp"
-#include "platform/headless/manual_clock.hpp"
+#include "platform/headless/headless_device.hpp"
 #include "platform/headless/memory_preferences.hpp"
-#include "platform/headless/recording_audio.hpp"
-#include "platform/headless/recording_bridge.hpp"
-#include "platform/headless/recording_services.hpp"
 #include "platform/headless/scripted_ads.hpp"
 
 namespace pm::engine::test {
 
 // Culture stand-in: the engine never formats numbers itself.
 class NoCulture final : public core::CultureFormats {
-public:
+  public:
     [[nodiscard]] std::string name() const override { return "x"; }
-    [[nodiscard]] std::int32_t parseInt(std::string_view t) const override { return std::stoi(std::string(t)); }
-    [[nodiscard]] float parseFloat(std::string_view t) const override { return std::stof(std::string(t)); }
-    [[nodiscard]] double parseDouble(std::string_view t) const override { return std::stod(std::string(t)); }
+    [[nodiscard]] std::int32_t parseInt(std::string_view t) const override {
+        return std::stoi(std::string(t));
+    }
+    [[nodiscard]] float parseFloat(std::string_view t) const override {
+        return std::stof(std::string(t));
+    }
+    [[nodiscard]] double parseDouble(std::string_view t) const override {
+        return std::stod(std::string(t));
+    }
     [[nodiscard]] std::string formatFloat(float v) const override { return std::to_string(v); }
     [[nodiscard]] std::string formatInt(std::int64_t v) const override { return std::to_string(v); }
-    [[nodiscard]] std::string formatGrouped(std::int64_t v) const override { return std::to_string(v); }
+    [[nodiscard]] std::string formatGrouped(std::int64_t v) const override {
+        return std::to_string(v);
+    }
     [[nodiscard]] std::string shortDate(const core::LocalDateTime&) const override { return ""; }
     [[nodiscard]] std::string monthDayYear(const core::LocalDateTime&) const override { return ""; }
     [[nodiscard]] std::string amDesignator() const override { return "AM"; }
     [[nodiscard]] std::string pmDesignator() const override { return "PM"; }
-    [[nodiscard]] std::string hourMinuteDesignator(const core::LocalDateTime&) const override { return ""; }
+    [[nodiscard]] std::string hourMinuteDesignator(const core::LocalDateTime&) const override {
+        return "";
+    }
     [[nodiscard]] std::string dateSeparator() const override { return "/"; }
     [[nodiscard]] std::string decimalSeparator() const override { return "."; }
     [[nodiscard]] std::string groupSeparator() const override { return ","; }
 };
 
-struct Harness {
-    platform::headless::ManualClock clock;
+struct Harness : platform::headless::HeadlessDevice {
     NoCulture culture;
     platform::headless::MemoryPreferences prefs;
-    platform::headless::CaptureLog log;
-    platform::headless::RecordingAudio audio{clock};
-    platform::headless::HeadlessScreen screen;
-    platform::headless::RecordingBridge bridge;
-    platform::headless::RecordingNotifications notifications;
-    platform::headless::RecordingShareSheet share;
-    platform::headless::SyntheticCamera camera;
     platform::UiQueue queue;
     platform::headless::ScriptedAdvertising ads{queue};
     std::unique_ptr<Engine> engine;
 
     [[nodiscard]] platform::Services services() {
-        platform::Services s;
-        s.clock = &clock;
-        s.culture = &culture;
-        s.prefs = &prefs;
-        s.audio = &audio;
-        s.camera = &camera;
-        s.screen = &screen;
-        s.bridge = &bridge;
-        s.notifications = &notifications;
-        s.ads = &ads;
-        s.share = &share;
-        s.log = &log;
-        s.uiQueue = &queue;
-        return s;
+        return HeadlessDevice::services(culture, prefs, ads, queue);
     }
 
     // Loads the scene (throws SceneError) and launches it.
     Engine& load(const std::string& json, const ControllerRegistry& registry, bool launch = true) {
         auto loaded = SceneLoader::loadText(json, ".", registry, services());
-        engine = std::make_unique<Engine>(services(), std::move(loaded.scene), std::move(loaded.controllers));
+        engine = std::make_unique<Engine>(services(), std::move(loaded.scene),
+                                          std::move(loaded.controllers));
         if (launch) engine->launch();
         return *engine;
     }

@@ -35,8 +35,8 @@ ControllerRegistry registry() {
 }
 
 std::string scene(const std::string& widgets, const std::string& controller) {
-    return R"({"root": {"kind": "view", "name": "", "children": [)" + widgets + R"(]}, "controllers": [)" +
-           controller + "]}";
+    return R"({"root": {"kind": "view", "name": "", "children": [)" + widgets +
+           R"(]}, "controllers": [)" + controller + "]}";
 }
 
 const std::string kWidgets = R"({"kind": "label", "name": "Title", "text": "hi"},
@@ -72,22 +72,34 @@ TEST(SceneLoader, EachProblemGetsOneClearLine) {
     };
     const std::string ok = R"({"class": "Home", )" + kBindings + "}";
     const std::vector<Case> cases = {
-        {"unknown widget path", scene(kWidgets, R"({"class": "Home", "bindings": {"Title": "Nowhere/Title", "Mode": "Mode"}})"),
+        {"unknown widget path",
+         scene(kWidgets,
+               R"({"class": "Home", "bindings": {"Title": "Nowhere/Title", "Mode": "Mode"}})"),
          "binding 'Title' names an unknown widget path 'Nowhere/Title'"},
-        {"unknown handler", scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": ["Home.fly"]})", ok),
+        {"unknown handler",
+         scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": ["Home.fly"]})", ok),
          "unknown handler 'Home.fly'"},
         {"unbound binding", scene(kWidgets, R"({"class": "Home", "bindings": {"Title": "Title"}})"),
          "unbound binding 'Mode'"},
-        {"missing asset", scene(kWidgets, R"({"class": "Home", )" + kBindings + R"(, "values": {"Clips": ["sounds/none.wav"]}})"),
+        {"missing asset",
+         scene(kWidgets, R"({"class": "Home", )" + kBindings +
+                             R"(, "values": {"Clips": ["sounds/none.wav"]}})"),
          "missing asset 'sounds/none.wav'"},
-        {"wrong kind", scene(kWidgets, R"({"class": "Home", "bindings": {"Title": "Mode", "Mode": "Mode"}})"),
+        {"wrong kind",
+         scene(kWidgets, R"({"class": "Home", "bindings": {"Title": "Mode", "Mode": "Mode"}})"),
          "binding 'Title' needs a label, 'Mode' is a toggle"},
-        {"unknown class", scene(kWidgets, R"({"class": "Nobody"})"), "controller 'Nobody': unknown controller class"},
-        {"argument missing", scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": ["Home.say"]})", ok),
+        {"unknown class", scene(kWidgets, R"({"class": "Nobody"})"),
+         "controller 'Nobody': unknown controller class"},
+        {"argument missing",
+         scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": ["Home.say"]})", ok),
          "handler 'Home.say' takes a text argument"},
-        {"unknown key", scene(R"({"kind": "label", "name": "X", "txt": "typo"})", "") , "unknown key 'txt' for a label"},
-        {"unknown style", scene(R"({"kind": "label", "name": "X", "style": "nope"})", ""), "unknown style 'nope'"},
-        {"show unknown", scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": [{"show": "Gone"}]})", ok),
+        {"unknown key", scene(R"({"kind": "label", "name": "X", "txt": "typo"})", ""),
+         "unknown key 'txt' for a label"},
+        {"unknown style", scene(R"({"kind": "label", "name": "X", "style": "nope"})", ""),
+         "unknown style 'nope'"},
+        {"show unknown",
+         scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": [{"show": "Gone"}]})",
+               ok),
          "unknown widget path 'Gone'"},
         {"not json", "{", "not valid JSON"},
     };
@@ -98,7 +110,8 @@ TEST(SceneLoader, EachProblemGetsOneClearLine) {
             ADD_FAILURE() << c.name << ": loaded";
         } catch (const SceneError& e) {
             ASSERT_EQ(e.problems().size(), 1u) << c.name << ": " << e.what();
-            EXPECT_NE(e.problems()[0].find(c.message), std::string::npos) << c.name << ": " << e.problems()[0];
+            EXPECT_NE(e.problems()[0].find(c.message), std::string::npos)
+                << c.name << ": " << e.problems()[0];
         }
     }
 }
@@ -106,9 +119,11 @@ TEST(SceneLoader, EachProblemGetsOneClearLine) {
 TEST(SceneLoader, ReportsAllProblemsAtOnce) {
     Harness h;
     try {
-        h.load(scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": ["Home.fly", "Nobody.go"]})",
-                     R"({"class": "Home", "bindings": {"Title": "Gone"}})"),
-               registry());
+        h.load(
+            scene(kWidgets +
+                      R"(, {"kind": "button", "name": "B", "onClick": ["Home.fly", "Nobody.go"]})",
+                  R"({"class": "Home", "bindings": {"Title": "Gone"}})"),
+            registry());
         FAIL() << "loaded";
     } catch (const SceneError& e) {
         EXPECT_EQ(e.problems().size(), 4u) << e.what();
@@ -116,12 +131,14 @@ TEST(SceneLoader, ReportsAllProblemsAtOnce) {
 }
 
 TEST(SceneLoader, LoadsSoundsFromTheAssetFolderNamedByWhereTheyAreBound) {
-    const auto dir = std::filesystem::temp_directory_path() / ("pm-loader-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pm-loader-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds");
     std::ofstream(dir / "sounds" / "a.wav") << "RIFF";
     const auto file = dir / "scene.json";
-    std::ofstream(file) << scene(kWidgets, R"({"class": "Home", )" + kBindings +
-                                               R"(, "values": {"Clips": ["sounds/a.wav", "sounds/a.wav"]}})");
+    std::ofstream(file) << scene(kWidgets,
+                                 R"({"class": "Home", )" + kBindings +
+                                     R"(, "values": {"Clips": ["sounds/a.wav", "sounds/a.wav"]}})");
     Harness h;
     auto loaded = SceneLoader::loadFile(file, registry(), h.services());
     auto* home = dynamic_cast<Home*>(loaded.controllers.at(0).get());

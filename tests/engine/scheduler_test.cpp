@@ -21,7 +21,7 @@ struct Ran {
 };
 
 class SchedulerTest : public ::testing::Test {
-protected:
+  protected:
     std::size_t pass(double now) {
         return s.runDue(now, [this](Controller& c, const std::string& n, double due) {
             ran.push_back({&c, n, due});
@@ -65,7 +65,8 @@ TEST_F(SchedulerTest, RepeatingDueTimesAreMultiplesOfThePeriodWithoutDrift) {
     s.scheduleRepeating(a, "t", 0.5, 0, period);
     for (int frame = 1; frame <= 600; ++frame) pass(0.5 + frame / 60.0);
     ASSERT_GE(ran.size(), 1000u);
-    for (std::size_t n = 0; n < ran.size(); ++n) EXPECT_EQ(ran[n].due, 0.5 + static_cast<double>(n) * period);
+    for (std::size_t n = 0; n < ran.size(); ++n)
+        EXPECT_EQ(ran[n].due, 0.5 + static_cast<double>(n) * period);
 }
 
 TEST_F(SchedulerTest, CancelByNameAgainstCancelAll) {
@@ -73,7 +74,8 @@ TEST_F(SchedulerTest, CancelByNameAgainstCancelAll) {
         const char* cancelled;
         std::vector<std::string> left;  // owner:name
     };
-    for (const Case& c : {Case{"x", {"a:y", "b:x"}}, Case{"", {"b:x"}}, Case{"nothing", {"a:x", "a:y", "b:x"}}}) {
+    for (const Case& c :
+         {Case{"x", {"a:y", "b:x"}}, Case{"", {"b:x"}}, Case{"nothing", {"a:x", "a:y", "b:x"}}}) {
         Scheduler fresh;
         fresh.schedule(a, "x", 0, 1);
         fresh.scheduleRepeating(a, "y", 0, 1, 1);
@@ -123,7 +125,8 @@ TEST_F(SchedulerTest, NonPositivePeriodRunsAtMostOncePerPass) {
         Scheduler fresh;
         int runs = 0;
         fresh.scheduleRepeating(a, "spin", 0, 0, period);
-        for (int p = 1; p <= 3; ++p) fresh.runDue(p * 0.1, [&](Controller&, const std::string&, double) { ++runs; });
+        for (int p = 1; p <= 3; ++p)
+            fresh.runDue(p * 0.1, [&](Controller&, const std::string&, double) { ++runs; });
         EXPECT_EQ(runs, 3) << "period " << period;
         // Already run in this pass: nothing more is due until the next pass.
         EXPECT_EQ(fresh.nextDue(), std::numeric_limits<double>::infinity());

@@ -12,7 +12,8 @@ TEST(ScenarioScript, SplitsWordsTextsAndComments) {
     };
     for (const Case& c : {
              Case{"press Main.onDoPushupsButton", {"press", "Main.onDoPushupsButton"}},
-             Case{R"(expect text Main.PushupsText "In\n3...")", {"expect", "text", "Main.PushupsText", "In\n3..."}},
+             Case{R"(expect text Main.PushupsText "In\n3...")",
+                  {"expect", "text", "Main.PushupsText", "In\n3..."}},
              Case{R"(type F "a \"b\" \\ \t")", {"type", "F", "a \"b\" \\ \t"}},
              Case{"advance 3.35   # to the first count", {"advance", "3.35"}},
              Case{R"(file Data/x "")", {"file", "Data/x", ""}},

@@ -43,7 +43,7 @@ TEST(Widgets, TheHandlerSeesTheNewValueBeforeTheSetterReturns) {
 }
 
 class DropdownTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         auto& cap = dd.addChild(std::make_unique<Label>("Caption"));
         caption = dynamic_cast<Label*>(&cap);
@@ -75,7 +75,8 @@ TEST_F(DropdownTest, AHandlerThatSetsTheIndexAgainRunsNestedToCompletion) {
         trace.push_back("leave " + std::to_string(v) + " at " + std::to_string(dd.value()));
     });
     dd.setValue(2);
-    EXPECT_EQ(trace, (std::vector<std::string>{"enter 2", "enter 1", "leave 1 at 1", "leave 2 at 1"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"enter 2", "enter 1", "leave 1 at 1", "leave 2 at 1"}));
     EXPECT_EQ(caption->text(), "one");
 }
 
@@ -91,8 +92,11 @@ TEST_F(DropdownTest, ChangingTheOptionsFiresNothingAndKeepsTheCaption) {
 
 TEST(Widgets, FillAmountIsKeptBetweenZeroAndOne) {
     Image im("i");
-    for (const auto& [set, kept] : std::vector<std::pair<float, float>>{
-             {0.5f, 0.5f}, {-0.02f, 0.0f}, {1.5f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
+    for (const auto& [set, kept] :
+         std::vector<std::pair<float, float>>{{0.5f, 0.5f},
+                                              {-0.02f, 0.0f},
+                                              {1.5f, 1.0f},
+                                              {std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
         im.setFillAmount(set);
         EXPECT_FLOAT_EQ(im.fillAmount(), kept) << set;
     }
@@ -169,8 +173,10 @@ TEST(Widgets, TypingKeepsOnlyWhatTheContentTypeAllows) {
         const char* typed;
         const char* kept;
     };
-    for (const Case& c : {Case{ContentType::Digits, 0, "-12a3", "123"}, Case{ContentType::IntegerNumber, 0, "-1-2", "-12"},
-                          Case{ContentType::DecimalNumber, 0, "0,5x.", "0,5."}, Case{ContentType::Standard, 3, "abcdef", "abc"},
+    for (const Case& c : {Case{ContentType::Digits, 0, "-12a3", "123"},
+                          Case{ContentType::IntegerNumber, 0, "-1-2", "-12"},
+                          Case{ContentType::DecimalNumber, 0, "0,5x.", "0,5."},
+                          Case{ContentType::Standard, 3, "abcdef", "abc"},
                           Case{ContentType::Digits, 4, "99999", "9999"}}) {
         TextField f("f");
         f.contentType = c.type;
