@@ -125,24 +125,25 @@ bool JsonPreferences::hasKey(const std::string& key) const {
 }
 
 void JsonPreferences::setInt(const std::string& key, int value) {
-    const auto oldInts = ints_;
-    const auto oldFloats = floats_;
-    ints_[key] = value;
-    floats_.erase(key);
-    try {
-        save();
-    } catch (...) {
-        ints_ = oldInts;
-        floats_ = oldFloats;
-        throw;
-    }
+    replace([&] {
+        ints_[key] = value;
+        floats_.erase(key);
+    });
 }
 
 void JsonPreferences::setFloat(const std::string& key, float value) {
+    replace([&] {
+        floats_[key] = value;
+        ints_.erase(key);
+    });
+}
+
+// Applies a change and writes the file; when the write fails the store goes back to what it was.
+template <class Change>
+void JsonPreferences::replace(Change&& change) {
     const auto oldInts = ints_;
     const auto oldFloats = floats_;
-    floats_[key] = value;
-    ints_.erase(key);
+    change();
     try {
         save();
     } catch (...) {

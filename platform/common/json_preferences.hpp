@@ -30,6 +30,8 @@ class JsonPreferences final : public Preferences {
   private:
     void load();
     void save() const;
+    template <class Change>
+    void replace(Change&& change);
 
     std::filesystem::path file_;
     std::map<std::string, int> ints_;
