@@ -11,8 +11,9 @@ std::string countdownStep(std::int32_t stepsLeft) {
 }
 
 std::string stopwatchText(TimeSpan span) {
-    // A custom time-span pattern shows the components without their sign.
-    char buf[32];
+    // A custom time-span pattern shows the components without their sign. Room for any int, so
+    // no build can think the text cut short.
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%02d:%02d.%03d", std::abs(span.minutesComponent()),
                   std::abs(span.secondsComponent()), std::abs(span.millisecondsComponent()));
     return buf;
