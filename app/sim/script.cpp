@@ -1,5 +1,6 @@
 #include "app/sim/script.hpp"
 
+#include <iomanip>
 #include <sstream>
 
 namespace pm::app::sim {
@@ -71,6 +72,46 @@ std::vector<Command> parseScript(const std::string& text) {
         out.push_back({n, line, std::move(words)});
     }
     return out;
+}
+
+double numberOf(const Word& w, int line) {
+    try {
+        std::size_t used = 0;
+        const double v = std::stod(w.text, &used);
+        if (used != w.text.size()) throw std::invalid_argument("junk");
+        return v;
+    } catch (const std::exception&) {
+        throw ScriptError(line, "'" + w.text + "' is not a number");
+    }
+}
+
+std::string quotedText(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        switch (c) {
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string shortNumber(double v) {
+    std::ostringstream s;
+    s << std::setprecision(9) << v;
+    return s.str();
 }
 
 }  // namespace pm::app::sim

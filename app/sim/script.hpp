@@ -34,4 +34,11 @@ class ScriptError : public std::runtime_error {
 [[nodiscard]] std::vector<Word> splitWords(const std::string& line, int lineNumber);
 [[nodiscard]] std::vector<Command> parseScript(const std::string& text);
 
+// A word read as a number; throws ScriptError naming the line.
+[[nodiscard]] double numberOf(const Word& w, int line);
+// A text as a scenario writes it: in quotes, with its escapes.
+[[nodiscard]] std::string quotedText(const std::string& s);
+// A number in up to 9 significant digits, for messages.
+[[nodiscard]] std::string shortNumber(double v);
+
 }  // namespace pm::app::sim

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <iomanip>
-#include <sstream>
 
 #include "app/app_controllers.hpp"
 #include "app/sim/probe_controller.hpp"
@@ -26,49 +24,6 @@ namespace pm::app::sim {
 using engine::Widget;
 
 namespace {
-
-constexpr double kTolerance = 1e-4;
-constexpr double kSoundTolerance = 0.001;
-
-double number(const Word& w, int line) {
-    try {
-        std::size_t used = 0;
-        const double v = std::stod(w.text, &used);
-        if (used != w.text.size()) throw std::invalid_argument("junk");
-        return v;
-    } catch (const std::exception&) {
-        throw ScriptError(line, "'" + w.text + "' is not a number");
-    }
-}
-
-std::string textOf(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        switch (c) {
-            case '\n':
-                out += "\\n";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out + "\"";
-}
-
-std::string fmt(double v) {
-    std::ostringstream s;
-    s << std::setprecision(9) << v;
-    return s.str();
-}
 
 std::filesystem::path makeTempRoot() {
     std::string templ = (std::filesystem::temp_directory_path() / "pressmark-sim-XXXXXX").string();
@@ -269,8 +224,8 @@ void SimWorld::seedFile(const Command& c) {
         core::writeAllTextAtomic(file, w[2].text);
     } else if (w[0].text == "photo") {
         if (w.size() != 4) throw ScriptError(c.line, "photo PATH W H");
-        writeTestPhoto(file, static_cast<int>(number(w[2], c.line)),
-                       static_cast<int>(number(w[3], c.line)));
+        writeTestPhoto(file, static_cast<int>(numberOf(w[2], c.line)),
+                       static_cast<int>(numberOf(w[3], c.line)));
     } else {  // mtime
         if (w.size() != 4) throw ScriptError(c.line, "mtime PATH yyyy-MM-dd HH:mm:ss");
         const auto t = core::LocalDateTime::parseIso(w[2].text + " " + w[3].text);
@@ -305,16 +260,16 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "prefs") {
         need(4, "prefs int|float KEY VALUE");
         if (w[1].text == "int")
-            prefs_->setInt(w[2].text, static_cast<int>(number(w[3], c.line)));
+            prefs_->setInt(w[2].text, static_cast<int>(numberOf(w[3], c.line)));
         else if (w[1].text == "float")
-            prefs_->setFloat(w[2].text, static_cast<float>(number(w[3], c.line)));
+            prefs_->setFloat(w[2].text, static_cast<float>(numberOf(w[3], c.line)));
         else
             throw ScriptError(c.line, "prefs int|float KEY VALUE");
     } else if (verb == "file" || verb == "photo" || verb == "mtime") {
         seedFile(c);
     } else if (verb == "cameras") {
         need(2, "cameras N");
-        device_.camera.setCount(static_cast<int>(number(w[1], c.line)));
+        device_.camera.setCount(static_cast<int>(numberOf(w[1], c.line)));
     } else if (verb == "permission") {
         need(2, "permission denied|granted");
         device_.camera.setPermission(w[1].text == "granted");
@@ -331,7 +286,7 @@ void SimWorld::run(const Command& c) {
         start();
     } else if (verb == "advance") {
         need(2, "advance SECONDS");
-        advance(number(w[1], c.line));
+        advance(numberOf(w[1], c.line));
     } else if (verb == "mark") {
         need(1, "mark");
         mark_ = device_.clock.monotonic();
@@ -354,7 +309,7 @@ void SimWorld::run(const Command& c) {
         need(3, "select TARGET N");
         auto& d = targetAs<engine::Dropdown>(w[1].text, "drop-down");
         (void)interactableTarget(w[1].text);
-        engine().selectOption(d, static_cast<int>(number(w[2], c.line)));
+        engine().selectOption(d, static_cast<int>(numberOf(w[2], c.line)));
     } else if (verb == "focus") {
         need(2, "focus lost|gained");
         engine().setFocus(w[1].text == "gained");
@@ -368,169 +323,6 @@ void SimWorld::run(const Command& c) {
     } else {
         throw ScriptError(c.line, "unknown command '" + verb + "'");
     }
-}
-
-void SimWorld::expect(const Command& c) {
-    const auto& w = c.words;
-    if (w.size() < 2) throw ScriptError(c.line, "expect WHAT ...");
-    const std::string& what = w[1].text;
-    auto need = [&](std::size_t n, const char* usage) {
-        if (w.size() != n) throw ScriptError(c.line, std::string("usage: expect ") + usage);
-    };
-    auto fail = [&](const std::string& expected, const std::string& found) {
-        throw Failure("expected " + expected + ", found " + found);
-    };
-    if (what == "text") {
-        need(4, "text TARGET \"TEXT\"");
-        const std::string found = widgetText(target(w[2].text));
-        if (found != w[3].text) fail(w[2].text + " text " + textOf(w[3].text), textOf(found));
-    } else if (what == "shown" || what == "hidden") {
-        need(3, "shown|hidden TARGET");
-        const bool shown = target(w[2].text).shownInHierarchy();
-        if (shown != (what == "shown")) fail(w[2].text + " " + what, shown ? "shown" : "hidden");
-    } else if (what == "interactable" || what == "disabled") {
-        need(3, "interactable|disabled TARGET");
-        const bool on = target(w[2].text).interactable();
-        if (on != (what == "interactable"))
-            fail(w[2].text + " " + what, on ? "interactable" : "disabled");
-    } else if (what == "on" || what == "off") {
-        need(3, "on|off TARGET");
-        const bool on = targetAs<engine::Toggle>(w[2].text, "toggle").isOn();
-        if (on != (what == "on")) fail(w[2].text + " " + what, on ? "on" : "off");
-    } else if (what == "value") {
-        need(4, "value TARGET X");
-        Widget& t = target(w[2].text);
-        double v = 0;
-        if (auto* s = dynamic_cast<engine::Slider*>(&t))
-            v = s->value();
-        else if (auto* d = dynamic_cast<engine::Dropdown*>(&t))
-            v = d->value();
-        else if (auto* i = dynamic_cast<engine::Image*>(&t))
-            v = i->fillAmount();
-        else
-            throw Failure(w[2].text + " has no value (slider, drop-down or image)");
-        const double x = number(w[3], c.line);
-        if (std::abs(v - x) > kTolerance) fail(w[2].text + " value " + fmt(x), fmt(v));
-    } else if (what == "rotation") {
-        need(4, "rotation TARGET X");
-        const double v = target(w[2].text).rotation;
-        const double x = number(w[3], c.line);
-        if (std::abs(v - x) > kTolerance) fail(w[2].text + " rotation " + fmt(x), fmt(v));
-    } else if (what == "file") {
-        need(4, "file PATH \"TEXT\"");
-        const auto file = filePath(w[2].text);
-        if (!std::filesystem::exists(file))
-            fail("file " + w[2].text + " " + textOf(w[3].text), "no such file");
-        const std::string found = core::readAllText(file);
-        if (found != w[3].text) fail("file " + w[2].text + " " + textOf(w[3].text), textOf(found));
-    } else if (what == "size") {
-        need(4, "size PATH BYTES");
-        const auto file = filePath(w[2].text);
-        if (!std::filesystem::is_regular_file(file)) fail("file " + w[2].text, "no such file");
-        const auto n = static_cast<std::uintmax_t>(number(w[3], c.line));
-        const auto found = std::filesystem::file_size(file);
-        if (found != n)
-            fail(w[2].text + " of " + std::to_string(n) + " bytes",
-                 std::to_string(found) + " bytes");
-    } else if (what == "dir") {
-        need(3, "dir PATH");
-        if (!std::filesystem::is_directory(filePath(w[2].text)))
-            fail("a folder " + w[2].text, "none");
-    } else if (what == "nofile") {
-        need(3, "nofile PATH");
-        if (std::filesystem::exists(filePath(w[2].text))) fail("no file " + w[2].text, "one");
-    } else if (what == "prefs") {
-        need(4, "prefs KEY X");
-        const std::string& key = w[2].text;
-        const double x = number(w[3], c.line);
-        if (!prefs_->hasKey(key)) fail("prefs " + key + " = " + fmt(x), "no such key");
-        const bool matches = std::abs(prefs_->getInt(key) - x) <= kTolerance ||
-                             std::abs(static_cast<double>(prefs_->getFloat(key)) - x) <= kTolerance;
-        if (!matches)
-            fail("prefs " + key + " = " + fmt(x),
-                 "int " + std::to_string(prefs_->getInt(key)) + " / float " +
-                     fmt(static_cast<double>(prefs_->getFloat(key))));
-    } else if (what == "noprefs") {
-        need(3, "noprefs KEY");
-        if (prefs_->hasKey(w[2].text)) fail("no prefs key " + w[2].text, "one");
-    } else if (what == "toast") {
-        need(3, "toast \"TEXT\"");
-        if (toastsSeen_ >= device_.bridge.toasts.size())
-            fail("toast " + textOf(w[2].text), "no further toast");
-        const std::string found = device_.bridge.toasts[toastsSeen_++];
-        if (found != w[2].text) fail("toast " + textOf(w[2].text), textOf(found));
-    } else if (what == "notoast") {
-        need(2, "notoast");
-        if (toastsSeen_ < device_.bridge.toasts.size())
-            fail("no further toast", textOf(device_.bridge.toasts[toastsSeen_]));
-    } else if (what == "log") {
-        need(3, "log \"TEXT\"");
-        for (const auto& line : device_.log.lines)
-            if (line.find(w[2].text) != std::string::npos) return;
-        fail("a log line containing " + textOf(w[2].text),
-             device_.log.lines.empty() ? "no log lines"
-                                       : "last line " + textOf(device_.log.lines.back()));
-    } else if (what == "sound") {
-        if (w.size() != 5 || w[3].text != "at")
-            throw ScriptError(c.line, "usage: expect sound SOURCE at T");
-        const double t = mark_ + number(w[4], c.line);
-        for (const auto& p : device_.audio.plays)
-            if (p.source == w[2].text && std::abs(p.time - t) <= kSoundTolerance) return;
-        std::string near;
-        for (const auto& p : device_.audio.plays)
-            if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance)
-                near += " " + fmt(p.time - mark_);
-        fail(w[2].text + " at " + w[4].text,
-             near.empty() ? "no play since the mark" : "plays at" + near);
-    } else if (what == "sounds") {
-        need(4, "sounds SOURCE N");
-        long count = 0;
-        for (const auto& p : device_.audio.plays)
-            if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance) ++count;
-        const auto n = static_cast<long>(number(w[3], c.line));
-        if (count != n) fail(std::to_string(n) + " plays of " + w[2].text, std::to_string(count));
-    } else if (what == "sleep") {
-        need(3, "sleep never|system");
-        const bool never = device_.screen.sleepTimeout() == platform::SleepTimeout::NeverSleep;
-        if (never != (w[2].text == "never")) fail("sleep " + w[2].text, never ? "never" : "system");
-    } else if (what == "ads") {
-        need(4, "ads banner|interstitial|rewarded N");
-        if (!ads_) throw Failure("the app is not started");
-        const int n = static_cast<int>(number(w[3], c.line));
-        const int found = w[2].text == "banner"         ? ads_->bannerShows
-                          : w[2].text == "interstitial" ? ads_->interstitialShows
-                                                        : ads_->rewardedShows;
-        if (found != n)
-            fail(std::to_string(n) + " shows of the " + w[2].text, std::to_string(found));
-    } else if (what == "selected") {
-        need(3, "selected NAME");
-        const std::string found = engine().scene().selectedName();
-        if (found != w[2].text) fail("selected " + w[2].text, found.empty() ? "none" : found);
-    } else {
-        throw ScriptError(c.line, "unknown expectation '" + what + "'");
-    }
-}
-
-void SimWorld::dump() const {
-    std::function<void(const Widget&, int)> print = [&](const Widget& w, int depth) {
-        out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << engine::kindName(w.kind())
-             << " " << (w.name().empty() ? "(root)" : w.name()) << (w.shown() ? "" : " hidden")
-             << (w.interactable() ? "" : " disabled");
-        if (auto* l = dynamic_cast<const engine::Label*>(&w)) out_ << " text=" << textOf(l->text());
-        if (auto* f = dynamic_cast<const engine::TextField*>(&w))
-            out_ << " text=" << textOf(f->text());
-        if (auto* t = dynamic_cast<const engine::Toggle*>(&w)) out_ << (t->isOn() ? " on" : " off");
-        if (auto* d = dynamic_cast<const engine::Dropdown*>(&w))
-            out_ << " value=" << d->value() << " options=" << d->options.size();
-        if (auto* s = dynamic_cast<const engine::Slider*>(&w)) out_ << " value=" << fmt(s->value());
-        if (auto* i = dynamic_cast<const engine::Image*>(&w))
-            out_ << " fill=" << fmt(i->fillAmount())
-                 << " picture=" << (i->picture ? textOf(i->picture->name) : "none");
-        if (w.rotation != 0) out_ << " rotation=" << fmt(w.rotation);
-        out_ << "\n";
-        for (const auto& c : w.children()) print(*c, depth + 1);
-    };
-    print(engine().scene().root(), 0);
 }
 
 void SimWorld::screenshot(const std::filesystem::path& file) {

@@ -1,0 +1,186 @@
+// The runner's expectations and its dump of the scene.
+#include <cmath>
+#include <functional>
+
+#include "app/sim/sim_world.hpp"
+#include "core/file_io.hpp"
+
+namespace pm::app::sim {
+
+using engine::Widget;
+
+namespace {
+constexpr double kTolerance = 1e-4;
+constexpr double kSoundTolerance = 0.001;
+}  // namespace
+
+void SimWorld::expect(const Command& c) {
+    const auto& w = c.words;
+    if (w.size() < 2) throw ScriptError(c.line, "expect WHAT ...");
+    const std::string& what = w[1].text;
+    auto need = [&](std::size_t n, const char* usage) {
+        if (w.size() != n) throw ScriptError(c.line, std::string("usage: expect ") + usage);
+    };
+    auto fail = [&](const std::string& expected, const std::string& found) {
+        throw Failure("expected " + expected + ", found " + found);
+    };
+    if (what == "text") {
+        need(4, "text TARGET \"TEXT\"");
+        const std::string found = widgetText(target(w[2].text));
+        if (found != w[3].text)
+            fail(w[2].text + " text " + quotedText(w[3].text), quotedText(found));
+    } else if (what == "shown" || what == "hidden") {
+        need(3, "shown|hidden TARGET");
+        const bool shown = target(w[2].text).shownInHierarchy();
+        if (shown != (what == "shown")) fail(w[2].text + " " + what, shown ? "shown" : "hidden");
+    } else if (what == "interactable" || what == "disabled") {
+        need(3, "interactable|disabled TARGET");
+        const bool on = target(w[2].text).interactable();
+        if (on != (what == "interactable"))
+            fail(w[2].text + " " + what, on ? "interactable" : "disabled");
+    } else if (what == "on" || what == "off") {
+        need(3, "on|off TARGET");
+        const bool on = targetAs<engine::Toggle>(w[2].text, "toggle").isOn();
+        if (on != (what == "on")) fail(w[2].text + " " + what, on ? "on" : "off");
+    } else if (what == "value") {
+        need(4, "value TARGET X");
+        Widget& t = target(w[2].text);
+        double v = 0;
+        if (auto* s = dynamic_cast<engine::Slider*>(&t))
+            v = s->value();
+        else if (auto* d = dynamic_cast<engine::Dropdown*>(&t))
+            v = d->value();
+        else if (auto* i = dynamic_cast<engine::Image*>(&t))
+            v = i->fillAmount();
+        else
+            throw Failure(w[2].text + " has no value (slider, drop-down or image)");
+        const double x = numberOf(w[3], c.line);
+        if (std::abs(v - x) > kTolerance)
+            fail(w[2].text + " value " + shortNumber(x), shortNumber(v));
+    } else if (what == "rotation") {
+        need(4, "rotation TARGET X");
+        const double v = target(w[2].text).rotation;
+        const double x = numberOf(w[3], c.line);
+        if (std::abs(v - x) > kTolerance)
+            fail(w[2].text + " rotation " + shortNumber(x), shortNumber(v));
+    } else if (what == "file") {
+        need(4, "file PATH \"TEXT\"");
+        const auto file = filePath(w[2].text);
+        if (!std::filesystem::exists(file))
+            fail("file " + w[2].text + " " + quotedText(w[3].text), "no such file");
+        const std::string found = core::readAllText(file);
+        if (found != w[3].text)
+            fail("file " + w[2].text + " " + quotedText(w[3].text), quotedText(found));
+    } else if (what == "size") {
+        need(4, "size PATH BYTES");
+        const auto file = filePath(w[2].text);
+        if (!std::filesystem::is_regular_file(file)) fail("file " + w[2].text, "no such file");
+        const auto n = static_cast<std::uintmax_t>(numberOf(w[3], c.line));
+        const auto found = std::filesystem::file_size(file);
+        if (found != n)
+            fail(w[2].text + " of " + std::to_string(n) + " bytes",
+                 std::to_string(found) + " bytes");
+    } else if (what == "dir") {
+        need(3, "dir PATH");
+        if (!std::filesystem::is_directory(filePath(w[2].text)))
+            fail("a folder " + w[2].text, "none");
+    } else if (what == "nofile") {
+        need(3, "nofile PATH");
+        if (std::filesystem::exists(filePath(w[2].text))) fail("no file " + w[2].text, "one");
+    } else if (what == "prefs") {
+        need(4, "prefs KEY X");
+        const std::string& key = w[2].text;
+        const double x = numberOf(w[3], c.line);
+        if (!prefs_->hasKey(key)) fail("prefs " + key + " = " + shortNumber(x), "no such key");
+        const bool matches = std::abs(prefs_->getInt(key) - x) <= kTolerance ||
+                             std::abs(static_cast<double>(prefs_->getFloat(key)) - x) <= kTolerance;
+        if (!matches)
+            fail("prefs " + key + " = " + shortNumber(x),
+                 "int " + std::to_string(prefs_->getInt(key)) + " / float " +
+                     shortNumber(static_cast<double>(prefs_->getFloat(key))));
+    } else if (what == "noprefs") {
+        need(3, "noprefs KEY");
+        if (prefs_->hasKey(w[2].text)) fail("no prefs key " + w[2].text, "one");
+    } else if (what == "toast") {
+        need(3, "toast \"TEXT\"");
+        if (toastsSeen_ >= device_.bridge.toasts.size())
+            fail("toast " + quotedText(w[2].text), "no further toast");
+        const std::string found = device_.bridge.toasts[toastsSeen_++];
+        if (found != w[2].text) fail("toast " + quotedText(w[2].text), quotedText(found));
+    } else if (what == "notoast") {
+        need(2, "notoast");
+        if (toastsSeen_ < device_.bridge.toasts.size())
+            fail("no further toast", quotedText(device_.bridge.toasts[toastsSeen_]));
+    } else if (what == "log") {
+        need(3, "log \"TEXT\"");
+        for (const auto& line : device_.log.lines)
+            if (line.find(w[2].text) != std::string::npos) return;
+        fail("a log line containing " + quotedText(w[2].text),
+             device_.log.lines.empty() ? "no log lines"
+                                       : "last line " + quotedText(device_.log.lines.back()));
+    } else if (what == "sound") {
+        if (w.size() != 5 || w[3].text != "at")
+            throw ScriptError(c.line, "usage: expect sound SOURCE at T");
+        const double t = mark_ + numberOf(w[4], c.line);
+        for (const auto& p : device_.audio.plays)
+            if (p.source == w[2].text && std::abs(p.time - t) <= kSoundTolerance) return;
+        std::string near;
+        for (const auto& p : device_.audio.plays)
+            if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance)
+                near += " " + shortNumber(p.time - mark_);
+        fail(w[2].text + " at " + w[4].text,
+             near.empty() ? "no play since the mark" : "plays at" + near);
+    } else if (what == "sounds") {
+        need(4, "sounds SOURCE N");
+        long count = 0;
+        for (const auto& p : device_.audio.plays)
+            if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance) ++count;
+        const auto n = static_cast<long>(numberOf(w[3], c.line));
+        if (count != n) fail(std::to_string(n) + " plays of " + w[2].text, std::to_string(count));
+    } else if (what == "sleep") {
+        need(3, "sleep never|system");
+        const bool never = device_.screen.sleepTimeout() == platform::SleepTimeout::NeverSleep;
+        if (never != (w[2].text == "never")) fail("sleep " + w[2].text, never ? "never" : "system");
+    } else if (what == "ads") {
+        need(4, "ads banner|interstitial|rewarded N");
+        if (!ads_) throw Failure("the app is not started");
+        const int n = static_cast<int>(numberOf(w[3], c.line));
+        const int found = w[2].text == "banner"         ? ads_->bannerShows
+                          : w[2].text == "interstitial" ? ads_->interstitialShows
+                                                        : ads_->rewardedShows;
+        if (found != n)
+            fail(std::to_string(n) + " shows of the " + w[2].text, std::to_string(found));
+    } else if (what == "selected") {
+        need(3, "selected NAME");
+        const std::string found = engine().scene().selectedName();
+        if (found != w[2].text) fail("selected " + w[2].text, found.empty() ? "none" : found);
+    } else {
+        throw ScriptError(c.line, "unknown expectation '" + what + "'");
+    }
+}
+
+void SimWorld::dump() const {
+    std::function<void(const Widget&, int)> print = [&](const Widget& w, int depth) {
+        out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << engine::kindName(w.kind())
+             << " " << (w.name().empty() ? "(root)" : w.name()) << (w.shown() ? "" : " hidden")
+             << (w.interactable() ? "" : " disabled");
+        if (auto* l = dynamic_cast<const engine::Label*>(&w))
+            out_ << " text=" << quotedText(l->text());
+        if (auto* f = dynamic_cast<const engine::TextField*>(&w))
+            out_ << " text=" << quotedText(f->text());
+        if (auto* t = dynamic_cast<const engine::Toggle*>(&w)) out_ << (t->isOn() ? " on" : " off");
+        if (auto* d = dynamic_cast<const engine::Dropdown*>(&w))
+            out_ << " value=" << d->value() << " options=" << d->options.size();
+        if (auto* s = dynamic_cast<const engine::Slider*>(&w))
+            out_ << " value=" << shortNumber(s->value());
+        if (auto* i = dynamic_cast<const engine::Image*>(&w))
+            out_ << " fill=" << shortNumber(i->fillAmount())
+                 << " picture=" << (i->picture ? quotedText(i->picture->name) : "none");
+        if (w.rotation != 0) out_ << " rotation=" << shortNumber(w.rotation);
+        out_ << "\n";
+        for (const auto& c : w.children()) print(*c, depth + 1);
+    };
+    print(engine().scene().root(), 0);
+}
+
+}  // namespace pm::app::sim

@@ -1,0 +1,248 @@
+#include <algorithm>
+
+#include "platform/engine/scene_builder.hpp"
+
+// Controllers: their widgets, bindings and values, and the events that call their handlers.
+
+namespace pm::engine::detail {
+
+void Builder::buildController(const json& j, Scene& scene, LoadedScene& out) {
+    const std::string cls = get<std::string>(j, "class", "controller").value_or("");
+    const std::string where = "controller '" + cls + "'";
+    auto factory = registry_.find(cls);
+    if (factory == registry_.end()) {
+        problems.push_back(where + ": unknown controller class");
+        return;
+    }
+    for (const auto& c : out.controllers)
+        if (c->name() == cls) {
+            problems.push_back(where + ": appears twice");
+            return;
+        }
+    const std::string on = get<std::string>(j, "on", where).value_or("");
+    Widget* widget = scene.find(on);
+    if (!widget) problems.push_back(where + ": unknown widget path '" + on + "'");
+    auto controller = factory->second();
+    SceneLoaderAccess::setup(*controller, cls, widget ? widget : &scene.root());
+    out.controllers.push_back(std::move(controller));
+}
+
+void Builder::bindController(Controller& c, const json& j, Scene& scene, const LoadedScene& out) {
+    const std::string where = "controller '" + c.name() + "'";
+    Description& d = SceneLoaderAccess::description(c);
+    const json bindings = j.value("bindings", json::object());
+    const json values = j.value("values", json::object());
+    for (const auto& [key, value] : j.items())
+        if (key != "class" && key != "on" && key != "bindings" && key != "values")
+            problems.push_back(where + ": unknown key '" + key + "'");
+
+    for (const auto& [key, value] : bindings.items()) {
+        const bool known = std::any_of(d.bindings.begin(), d.bindings.end(),
+                                       [&](auto& b) { return b.name == key; }) ||
+                           std::any_of(d.controllers.begin(), d.controllers.end(),
+                                       [&](auto& b) { return b.name == key; });
+        if (!known) problems.push_back(where + ": has no binding '" + key + "'");
+    }
+    for (auto& b : d.bindings) {
+        if (!bindings.contains(b.name)) {
+            if (b.need == Need::Required)
+                problems.push_back(where + ": unbound binding '" + b.name + "'");
+            continue;
+        }
+        if (!bindings[b.name].is_string()) {
+            problems.push_back(where + ": binding '" + b.name + "' must name a widget path");
+            continue;
+        }
+        const std::string path = bindings[b.name].get<std::string>();
+        Widget* w = scene.find(path);
+        if (!w)
+            problems.push_back(where + ": binding '" + b.name + "' names an unknown widget path '" +
+                               path + "'");
+        else if (!b.assign(w))
+            problems.push_back(where + ": binding '" + b.name + "' needs a " + b.expected + ", '" +
+                               path + "' is a " + std::string(kindName(w->kind())));
+        else
+            b.bound = w;
+    }
+    for (auto& b : d.controllers) {
+        if (!bindings.contains(b.name)) {
+            if (b.need == Need::Required)
+                problems.push_back(where + ": unbound binding '" + b.name + "'");
+            continue;
+        }
+        const std::string target =
+            bindings[b.name].is_string() ? bindings[b.name].get<std::string>() : "";
+        Controller* found = nullptr;
+        for (const auto& other : out.controllers)
+            if (other->name() == target) found = other.get();
+        if (!found)
+            problems.push_back(where + ": binding '" + b.name + "' names an unknown controller '" +
+                               target + "'");
+        else if (!b.assign(found))
+            problems.push_back(where + ": binding '" + b.name +
+                               "' names a controller of the wrong class");
+        else
+            b.bound = found;
+    }
+
+    for (const auto& [key, value] : values.items()) {
+        if (std::none_of(d.values.begin(), d.values.end(), [&](auto& v) { return v.name == key; }))
+            problems.push_back(where + ": has no value '" + key + "'");
+    }
+    using VK = Description::ValueKind;
+    for (const auto& v : d.values) {
+        if (!values.contains(v.name)) {
+            if (v.need == Need::Required)
+                problems.push_back(where + ": unset value '" + v.name + "'");
+            continue;
+        }
+        const json& x = values[v.name];
+        const std::string vwhere = where + " value '" + v.name + "'";
+        const std::string source = c.name() + "." + v.name;
+        const bool list =
+            v.kind == VK::SoundList || v.kind == VK::PictureList || v.kind == VK::TextList;
+        if (list && !x.is_array()) {
+            problems.push_back(vwhere + ": must be a list");
+            continue;
+        }
+        if (v.kind == VK::Number) {
+            if (!x.is_number())
+                problems.push_back(vwhere + ": must be a number");
+            else
+                v.setNumber(x.get<double>());
+            continue;
+        }
+        const json items = list ? x : json::array({x});
+        std::size_t index = 0;
+        for (const auto& item : items) {
+            if (!item.is_string()) {
+                problems.push_back(vwhere + ": must be text");
+                continue;
+            }
+            const std::string s = item.get<std::string>();
+            switch (v.kind) {
+                case VK::Sound:
+                case VK::SoundList:
+                    if (auto clip = loadSound(
+                            s, list ? source + "[" + std::to_string(index) + "]" : source, vwhere))
+                        v.addSound(std::move(*clip));
+                    break;
+                case VK::Picture:
+                case VK::PictureList:
+                    if (auto pic = loadPicture(s, vwhere)) v.addPicture(pic);
+                    break;
+                case VK::Text:
+                case VK::TextList:
+                    v.addText(s);
+                    break;
+                case VK::Number:
+                    break;
+            }
+            ++index;
+        }
+    }
+}
+
+void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scene,
+                         const LoadedScene& out) {
+    const std::string where = "widget '" + pe.where + "' " + pe.event;
+    std::string call;
+    HandlerArg arg;
+    if (action.is_string()) {
+        call = action.get<std::string>();
+    } else if (action.is_object() && action.size() == 1 &&
+               (action.contains("show") || action.contains("hide") || action.contains("enable") ||
+                action.contains("disable"))) {
+        // Built-ins: show or hide a widget, make it interactable or not.
+        const std::string verb = action.begin().key();
+        const json& target = action.begin().value();
+        const std::string path = target.is_string() ? target.get<std::string>() : "";
+        Widget* w = scene.find(path);
+        if (!w) {
+            problems.push_back(where + ": unknown widget path '" + path + "'");
+            return;
+        }
+        const bool on = verb == "show" || verb == "enable";
+        const bool visibility = verb == "show" || verb == "hide";
+        const std::string desc = verb + " " + path;
+        std::function<void()> fn = [w, on, visibility] {
+            if (visibility)
+                w->setShown(on);
+            else
+                w->setInteractable(on);
+        };
+        if (auto* b = dynamic_cast<Button*>(pe.widget))
+            b->onClick.addListener(fn, desc);
+        else if (auto* t = dynamic_cast<Toggle*>(pe.widget))
+            t->onValueChanged.addListener([fn](bool) { fn(); }, desc);
+        else
+            problems.push_back(where + ": " + verb + " goes on buttons and toggles");
+        return;
+    } else if (action.is_object() && action.contains("call")) {
+        call = action["call"].is_string() ? action["call"].get<std::string>() : "";
+        if (action.contains("arg")) {
+            if (action["arg"].is_string())
+                arg = action["arg"].get<std::string>();
+            else if (action["arg"].is_number_integer())
+                arg = action["arg"].get<int>();
+            else
+                problems.push_back(where + ": 'arg' must be text or a whole number");
+        }
+    } else {
+        problems.push_back(where +
+                           ": an action is \"Controller.Handler\", {\"call\": …}, or one of "
+                           "{\"show\"|\"hide\"|\"enable\"|\"disable\": path}");
+        return;
+    }
+    const auto dot = call.find('.');
+    if (dot == std::string::npos) {
+        problems.push_back(where + ": '" + call + "' is not Controller.Handler");
+        return;
+    }
+    const std::string cls = call.substr(0, dot);
+    const std::string name = call.substr(dot + 1);
+    Controller* target = nullptr;
+    for (const auto& c : out.controllers)
+        if (c->name() == cls) target = c.get();
+    if (!target) {
+        problems.push_back(where + ": unknown handler '" + call + "' (no controller '" + cls +
+                           "')");
+        return;
+    }
+    const Description::Handler* h = target->description().findHandler(name);
+    if (!h) {
+        problems.push_back(where + ": unknown handler '" + call + "'");
+        return;
+    }
+    const bool argOk = (h->arg == ArgKind::None && std::holds_alternative<std::monostate>(arg)) ||
+                       (h->arg == ArgKind::Text && std::holds_alternative<std::string>(arg)) ||
+                       (h->arg == ArgKind::Int && std::holds_alternative<int>(arg));
+    if (!argOk) {
+        problems.push_back(where + ": handler '" + call + "' takes " +
+                           (h->arg == ArgKind::None   ? "no argument"
+                            : h->arg == ArgKind::Text ? "a text argument"
+                                                      : "a whole-number argument"));
+        return;
+    }
+    auto fn = [fn = h->fn, arg] { fn(arg); };
+    if (auto* b = dynamic_cast<Button*>(pe.widget))
+        b->onClick.addListener(fn, call);
+    else if (auto* t = dynamic_cast<Toggle*>(pe.widget))
+        t->onValueChanged.addListener([fn](bool) { fn(); }, call);
+    else if (auto* f = dynamic_cast<TextField*>(pe.widget)) {
+        auto& ev = pe.event == "onEndEdit" ? f->onEndEdit : f->onValueChanged;
+        ev.addListener([fn](const std::string&) { fn(); }, call);
+    } else if (auto* d = dynamic_cast<Dropdown*>(pe.widget))
+        d->onValueChanged.addListener([fn](int) { fn(); }, call);
+    else if (auto* s = dynamic_cast<Slider*>(pe.widget))
+        s->onValueChanged.addListener([fn](float) { fn(); }, call);
+}
+
+void Builder::wireEvents(Scene& scene, const LoadedScene& out) {
+    for (const auto& pe : events_) {
+        const json actions = pe.actions.is_array() ? pe.actions : json::array({pe.actions});
+        for (const auto& a : actions) wireAction(pe, a, scene, out);
+    }
+}
+
+}  // namespace pm::engine::detail
