@@ -64,10 +64,6 @@ int main(int argc, char** argv) {
             std::cout << scenario << ":" << c.line << ": " << c.source << "\n";
             try {
                 world.run(c);
-            } catch (const Failure& f) {
-                std::cerr << scenario << ":" << c.line << ": FAILED: " << c.source << "\n  "
-                          << f.what() << "\n";
-                return 1;
             } catch (const ScriptError& e) {
                 std::cerr << scenario << ":" << c.line << ": " << e.what() << "\n";
                 return 2;
@@ -75,7 +71,7 @@ int main(int argc, char** argv) {
                 std::cerr << scenario << ":" << c.line << ": the scene does not load: " << e.what()
                           << "\n";
                 return 1;
-            } catch (const std::exception& e) {
+            } catch (const std::exception& e) {  // a failed expectation, or a command that failed
                 std::cerr << scenario << ":" << c.line << ": FAILED: " << c.source << "\n  "
                           << e.what() << "\n";
                 return 1;

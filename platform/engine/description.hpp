@@ -60,7 +60,7 @@ class Description {
     // A widget of kind W (or any kind, for Widget).
     template <class W>
     void bind(std::string name, W*& slot, Need need = Need::Required) {
-        bindings.push_back({std::move(name), std::string(expectedName<W>()),
+        bindings.push_back({std::move(name), expectedName<W>(),
                             [&slot](Widget* w) {
                                 auto* typed = dynamic_cast<W*>(w);
                                 if (!typed) return false;
@@ -106,7 +106,7 @@ class Description {
 
   private:
     template <class W>
-    static constexpr std::string_view expectedName();
+    static std::string expectedName();
 };
 
 }  // namespace pm::engine
@@ -114,27 +114,12 @@ class Description {
 #include "platform/engine/widgets.hpp"
 
 namespace pm::engine {
+// The kind a binding asks for, as messages name it.
 template <class W>
-constexpr std::string_view Description::expectedName() {
-    if constexpr (std::is_same_v<W, View>)
-        return "view";
-    else if constexpr (std::is_same_v<W, Label>)
-        return "label";
-    else if constexpr (std::is_same_v<W, TextField>)
-        return "text field";
-    else if constexpr (std::is_same_v<W, Toggle>)
-        return "toggle";
-    else if constexpr (std::is_same_v<W, Dropdown>)
-        return "drop-down";
-    else if constexpr (std::is_same_v<W, Slider>)
-        return "slider";
-    else if constexpr (std::is_same_v<W, Image>)
-        return "image";
-    else if constexpr (std::is_same_v<W, Button>)
-        return "button";
-    else if constexpr (std::is_same_v<W, ScrollRect>)
-        return "scroll rect";
-    else
+std::string Description::expectedName() {
+    if constexpr (std::is_same_v<W, Widget>)
         return "widget";
+    else
+        return std::string(kindName(W::kKind));
 }
 }  // namespace pm::engine

@@ -80,7 +80,6 @@ void Engine::runDueCalls() {
 }
 
 void Engine::frame(const FrameHooks& hooks) {
-    ++frames_;
     if (hooks.input) hooks.input();
     drainUiQueue();
     runDueCalls();

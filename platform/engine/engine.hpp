@@ -43,7 +43,6 @@ class Engine {
     // Only the scheduler pass (the loop wakes for a due call between frames).
     void runDueCalls();
     [[nodiscard]] double nextDueTime() const { return scheduler_.nextDue(); }
-    [[nodiscard]] std::uint64_t frameCount() const { return frames_; }
 
     void setFocus(bool hasFocus);
     [[nodiscard]] bool hasFocus() const { return focus_; }
@@ -93,7 +92,6 @@ class Engine {
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     bool launched_ = false;
     bool focus_ = true;
-    std::uint64_t frames_ = 0;
 };
 
 }  // namespace pm::engine

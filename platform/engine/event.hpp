@@ -21,7 +21,6 @@ class Event {
     void addListener(std::function<void(Args...)> fn, std::string description = "code") {
         listeners_.push_back({std::move(description), std::move(fn)});
     }
-    void removeAllListeners() { listeners_.clear(); }
 
     void invoke(Args... args) const {
         // A listener may add listeners or clone the widget; run the list as it was.

@@ -54,12 +54,10 @@ LoadedScene Builder::build(const json& doc) {
     readStyles(doc, *out.scene);
     const json controllers = doc.value("controllers", json::array());
     for (const auto& c : controllers) buildController(c, *out.scene, out);
-    std::size_t i = 0;
     for (const auto& c : controllers) {
         const std::string cls = c.value("class", "");
         for (auto& made : out.controllers)
             if (made->name() == cls) bindController(*made, c, *out.scene, out);
-        ++i;
     }
     wireEvents(*out.scene, out);
     // Styles named by widgets must exist (a typo would silently give the default look).

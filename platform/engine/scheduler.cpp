@@ -28,10 +28,6 @@ void Scheduler::cancel(Controller& owner, std::string_view name) {
     });
 }
 
-void Scheduler::forget(Controller& owner) {
-    cancel(owner, "");
-}
-
 std::size_t Scheduler::pickNext(double now) const {
     std::size_t best = kNone;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -99,12 +95,6 @@ double Scheduler::nextDue() const {
 
 std::size_t Scheduler::pendingCount() const {
     return entries_.size();
-}
-
-bool Scheduler::isPending(const Controller& owner, std::string_view name) const {
-    for (const Entry& e : entries_)
-        if (e.owner == &owner && (name.empty() || e.name == name)) return true;
-    return false;
 }
 
 }  // namespace pm::engine

@@ -30,8 +30,6 @@ class Scheduler {
                            double period);
     // Drops every pending call of `owner` with that name; the empty name drops all of them.
     void cancel(Controller& owner, std::string_view name);
-    // Drops everything of a controller that goes away.
-    void forget(Controller& owner);
 
     // Runs every call due at or before `now`. Returns how many calls ran.
     std::size_t runDue(double now, const Runner& run);
@@ -39,7 +37,6 @@ class Scheduler {
     // The earliest pending due time, or +infinity.
     [[nodiscard]] double nextDue() const;
     [[nodiscard]] std::size_t pendingCount() const;
-    [[nodiscard]] bool isPending(const Controller& owner, std::string_view name) const;
 
     // A period so short that it falls due more often than this in one pass is capped there (a
     // log line says so); it keeps its phase and resumes at the next pass.

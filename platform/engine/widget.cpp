@@ -1,6 +1,5 @@
 #include "platform/engine/widget.hpp"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "platform/engine/scene.hpp"
@@ -94,25 +93,6 @@ Scene* Widget::scene() const {
     const Widget* w = this;
     while (w->parent_) w = w->parent_;
     return w->scene_;
-}
-
-Rect Widget::screenRect() const {
-    // Scale applies about the widget's centre, and to everything inside it.
-    if (!parent_) return {rect.x, rect.y, rect.w * scale, rect.h * scale};
-    const Rect p = parent_->screenRect();
-    const float ps = parent_->worldScale();
-    const float s = ps * scale;
-    const float cx = p.x + (rect.x + rect.w / 2) * ps;
-    const float cy = p.y + (rect.y + rect.h / 2) * ps;
-    return {cx - rect.w * s / 2, cy - rect.h * s / 2, rect.w * s, rect.h * s};
-}
-
-float Widget::worldScale() const {
-    return parent_ ? parent_->worldScale() * scale : scale;
-}
-
-float Widget::worldRotation() const {
-    return parent_ ? parent_->worldRotation() + rotation : rotation;
 }
 
 void Widget::copyBaseTo(Widget& other) const {

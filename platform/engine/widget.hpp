@@ -72,11 +72,6 @@ class Widget {
     [[nodiscard]] std::string path() const;
     [[nodiscard]] Scene* scene() const;
 
-    // Top-left of the widget on the screen, in reference pixels (y down), and its overall scale.
-    [[nodiscard]] Rect screenRect() const;
-    [[nodiscard]] float worldScale() const;
-    [[nodiscard]] float worldRotation() const;
-
     // A deep copy with the same values, styles and event listeners, not yet attached anywhere.
     [[nodiscard]] std::unique_ptr<Widget> clone() const;
 

@@ -13,7 +13,8 @@ namespace pm::engine {
 
 class View final : public Widget {
   public:
-    explicit View(std::string name) : Widget(WidgetKind::View, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::View;
+    explicit View(std::string name) : Widget(kKind, std::move(name)) {}
 
   protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
@@ -23,7 +24,8 @@ enum class TextAlign { Left, Center, Right };
 
 class Label final : public Widget {
   public:
-    explicit Label(std::string name) : Widget(WidgetKind::Label, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::Label;
+    explicit Label(std::string name) : Widget(kKind, std::move(name)) {}
     [[nodiscard]] const std::string& text() const { return text_; }
     void setText(std::string text) { text_ = std::move(text); }
 
@@ -39,7 +41,8 @@ enum class ContentType { Standard, IntegerNumber, DecimalNumber, Digits };
 
 class TextField final : public Widget {
   public:
-    explicit TextField(std::string name) : Widget(WidgetKind::TextField, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::TextField;
+    explicit TextField(std::string name) : Widget(kKind, std::move(name)) {}
     [[nodiscard]] const std::string& text() const { return text_; }
     // From code: fires onValueChanged when the text changes.
     void setText(std::string text);
@@ -66,7 +69,8 @@ class TextField final : public Widget {
 
 class Toggle final : public Widget {
   public:
-    explicit Toggle(std::string name) : Widget(WidgetKind::Toggle, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::Toggle;
+    explicit Toggle(std::string name) : Widget(kKind, std::move(name)) {}
     [[nodiscard]] bool isOn() const { return on_; }
     void setIsOn(bool on);
     // The label inside the toggle (its text); nullptr when it has none.
@@ -82,7 +86,8 @@ class Toggle final : public Widget {
 
 class Dropdown final : public Widget {
   public:
-    explicit Dropdown(std::string name) : Widget(WidgetKind::Dropdown, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::Dropdown;
+    explicit Dropdown(std::string name) : Widget(kKind, std::move(name)) {}
     // Changing the list fires nothing and leaves the caption as it is.
     std::vector<std::string> options;
     [[nodiscard]] int value() const { return value_; }
@@ -104,7 +109,8 @@ class Dropdown final : public Widget {
 
 class Slider final : public Widget {
   public:
-    explicit Slider(std::string name) : Widget(WidgetKind::Slider, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::Slider;
+    explicit Slider(std::string name) : Widget(kKind, std::move(name)) {}
     [[nodiscard]] float value() const { return value_; }
     // Kept within 0..1.
     void setValue(float value);
@@ -121,7 +127,8 @@ enum class FillMethod { Vertical, Horizontal, Radial };
 
 class Image final : public Widget {
   public:
-    explicit Image(std::string name) : Widget(WidgetKind::Image, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::Image;
+    explicit Image(std::string name) : Widget(kKind, std::move(name)) {}
     PicturePtr picture;
     FillMethod fillMethod = FillMethod::Vertical;
     bool preserveAspect = true;
@@ -138,7 +145,8 @@ class Image final : public Widget {
 
 class Button final : public Widget {
   public:
-    explicit Button(std::string name) : Widget(WidgetKind::Button, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::Button;
+    explicit Button(std::string name) : Widget(kKind, std::move(name)) {}
     Event<> onClick;
     // The label inside the button, if any.
     [[nodiscard]] Label* label() const { return findFirst<Label>(); }
@@ -150,7 +158,8 @@ class Button final : public Widget {
 // A scrolling list: its first child is the content, moved up by `scrollY`.
 class ScrollRect final : public Widget {
   public:
-    explicit ScrollRect(std::string name) : Widget(WidgetKind::ScrollRect, std::move(name)) {}
+    static constexpr WidgetKind kKind = WidgetKind::ScrollRect;
+    explicit ScrollRect(std::string name) : Widget(kKind, std::move(name)) {}
     [[nodiscard]] Widget* content() const { return childCount() ? &child(0) : nullptr; }
     [[nodiscard]] float scrollY() const { return scrollY_; }
     // Kept between 0 and how far the content reaches past the viewport.
