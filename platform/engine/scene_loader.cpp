@@ -39,8 +39,68 @@ void Builder::readStyles(const json& doc, Scene& scene) {
     if (doc.contains("styles")) merge(doc["styles"], "styles");
 }
 
-LoadedScene Builder::build(const json& doc) {
+namespace {
+
+// Any list may hold {"include": "views/home.json"}: the file's widget, controller or list of
+// them stands in its place. Views live in files of their own this way, so the scene stays
+// readable and people working on different views do not edit the same lines.
+constexpr int kMaxIncludeDepth = 8;
+
+void expandIncludes(json& node, const std::filesystem::path& assetDir,
+                    std::vector<std::string>& problems, int depth) {
+    if (node.is_object()) {
+        for (auto& [key, value] : node.items()) expandIncludes(value, assetDir, problems, depth);
+        return;
+    }
+    if (!node.is_array()) return;
+    json expanded = json::array();
+    for (auto& item : node) {
+        const bool isInclude = item.is_object() && item.size() == 1 && item.contains("include");
+        if (!isInclude) {
+            expandIncludes(item, assetDir, problems, depth);
+            expanded.push_back(std::move(item));
+            continue;
+        }
+        const std::string name = item["include"].is_string() ? item["include"].get<std::string>() : "";
+        const std::filesystem::path rel(name);
+        bool leaves = rel.empty() || rel.is_absolute();
+        for (const auto& part : rel)
+            if (part == "..") leaves = true;
+        if (leaves) {
+            problems.push_back("include '" + name + "': not a file inside the asset folder");
+            continue;
+        }
+        if (depth >= kMaxIncludeDepth) {
+            problems.push_back("include '" + name + "': included more than " +
+                               std::to_string(kMaxIncludeDepth) + " levels deep (a cycle?)");
+            continue;
+        }
+        json content;
+        try {
+            const auto bytes = readBytes(assetDir / rel);
+            content = json::parse(bytes.begin(), bytes.end());
+        } catch (const json::exception& e) {
+            problems.push_back("include '" + name + "': " + e.what());
+            continue;
+        } catch (const std::exception&) {
+            problems.push_back("missing asset '" + name + "' (include)");
+            continue;
+        }
+        expandIncludes(content, assetDir, problems, depth + 1);
+        if (content.is_array())
+            for (auto& c : content) expanded.push_back(std::move(c));
+        else
+            expanded.push_back(std::move(content));
+    }
+    node = std::move(expanded);
+}
+
+}  // namespace
+
+LoadedScene Builder::build(const json& original) {
     LoadedScene out;
+    json doc = original;
+    expandIncludes(doc, assetDir_, problems, 0);
     if (!doc.is_object() || !doc.contains("root")) {
         problems.push_back("the scene needs a \"root\" widget");
         return out;

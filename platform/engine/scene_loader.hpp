@@ -18,6 +18,9 @@
 // "preserveAspect". Events: "onClick", "onValueChanged", "onEndEdit": lists of actions, each
 // "Controller.Handler", {"call": "Controller.Handler", "arg": "text" | 3}, {"show": "path"},
 // {"hide": "path"}, {"enable": "path"} or {"disable": "path"} (interactable or not).
+//
+// In any list, {"include": "views/home.json"} stands for the content of that file (a path inside
+// the asset folder): a widget or controller, or a list of them spliced in its place.
 
 #include <filesystem>
 #include <functional>

@@ -170,3 +170,70 @@ TEST(SceneLoader, InitialValuesThatDependOnChildrenAreAppliedAfterThem) {
 
 }  // namespace
 }  // namespace pm::engine
+
+namespace pm::engine {
+namespace {
+
+// Views and controllers in files of their own, spliced where the list names them.
+class SceneIncludes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("pm-include-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "views");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+    }
+    LoadedScene load(const std::string& text) {
+        write("scene.json", text);
+        return SceneLoader::loadFile(dir_ / "scene.json", registry(), h_.services());
+    }
+    std::vector<std::string> problemsOf(const std::string& text) {
+        try {
+            load(text);
+        } catch (const SceneError& e) {
+            return e.problems();
+        }
+        return {};
+    }
+    std::filesystem::path dir_;
+    Harness h_;
+};
+
+TEST_F(SceneIncludes, SplicesWidgetsListsAndControllers) {
+    write("views/title.json", R"({"kind": "label", "name": "Title", "text": "hi"})");
+    write("views/rest.json", R"([{"kind": "toggle", "name": "Mode"}, {"include": "views/more.json"}])");
+    write("views/more.json", R"({"kind": "view", "name": "Other"})");
+    write("home.json", R"({"class": "Home", )" + kBindings + "}");
+    auto loaded = load(scene(R"({"include": "views/title.json"}, {"include": "views/rest.json"})",
+                             R"({"include": "home.json"})"));
+    const auto& kids = loaded.scene->root().children();
+    ASSERT_EQ(kids.size(), 3u);
+    EXPECT_EQ(kids[0]->name(), "Title");
+    EXPECT_EQ(kids[1]->name(), "Mode");
+    EXPECT_EQ(kids[2]->name(), "Other");
+    auto* home = dynamic_cast<Home*>(loaded.controllers.at(0).get());
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->Title->text(), "hi");
+}
+
+TEST_F(SceneIncludes, EachBadIncludeIsOneProblem) {
+    write("views/self.json", R"([{"include": "views/self.json"}])");
+    write("views/broken.json", R"({"kind": )");
+    const auto problems = problemsOf(scene(
+        R"({"include": "views/none.json"}, {"include": "../outside.json"}, {"include": "/etc/passwd"},
+           {"include": "views/broken.json"}, {"include": "views/self.json"}, {"include": 3})",
+        ""));
+    ASSERT_EQ(problems.size(), 6u);
+    EXPECT_NE(problems[0].find("missing asset 'views/none.json' (include)"), std::string::npos);
+    EXPECT_NE(problems[1].find("not a file inside the asset folder"), std::string::npos);
+    EXPECT_NE(problems[2].find("not a file inside the asset folder"), std::string::npos);
+    EXPECT_NE(problems[3].find("include 'views/broken.json'"), std::string::npos);
+    EXPECT_NE(problems[4].find("levels deep"), std::string::npos);
+    EXPECT_NE(problems[5].find("not a file inside the asset folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pm::engine
