@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/daily_log/main.hpp"
-#include "gif/gif_sample.hpp"
+#include "app/gif_sample/gif_sample.hpp"
 
 namespace pm::app {
 
@@ -11,7 +11,7 @@ engine::ControllerRegistry appControllers() {
     engine::ControllerRegistry registry;
     // One line per controller class: registry["Name"] = [] { return std::make_unique<Name>(); };
     registry["Main"] = [] { return std::make_unique<Main>(); };
-    registry["GIFmaker"] = [] { return std::make_unique<gif::GIFmaker>(); };
+    registry["GIFmaker"] = [] { return std::make_unique<GIFmaker>(); };
     return registry;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/camera.hpp"
 #include "platform/clock.hpp"
 #include "platform/debug_log.hpp"
+#include "platform/images.hpp"
 #include "platform/java_bridge.hpp"
 #include "platform/notifications.hpp"
 #include "platform/preferences.hpp"
@@ -31,6 +32,7 @@ struct Services {
     core::CultureFormats* culture = nullptr;
     Preferences* prefs = nullptr;
     Audio* audio = nullptr;
+    Images* images = nullptr;
     Camera* camera = nullptr;
     Screen* screen = nullptr;
     JavaBridge* bridge = nullptr;
@@ -42,7 +44,7 @@ struct Services {
     Paths paths;
 
     [[nodiscard]] bool complete() const {
-        return clock && culture && prefs && audio && camera && screen && bridge && notifications &&
+        return clock && culture && prefs && audio && images && camera && screen && bridge && notifications &&
                ads && share && log && uiQueue;
     }
 };

@@ -7,7 +7,6 @@
 #include "core/day_log.hpp"
 #include "core/home_texts.hpp"
 #include "core/prefs_keys.hpp"
-#include "platform/png_codec.hpp"
 
 namespace pm::app {
 
@@ -68,8 +67,8 @@ void Main::onApplicationFocus(bool hasFocus) {
 void Main::UpdateTodayPic() {
     const std::string path = core::photoPath(PicsFolderPath, dateString);
     if (!fs::is_regular_file(path)) return;
-    auto texture =
-        std::make_shared<platform::Texture>(platform::decodePng(core::readAllBytes(path)));
+    auto texture = std::make_shared<platform::Texture>(
+        services().images->decodePng(core::readAllBytes(path)));
     texture->apply();
     TodayPic->picture = engine::Picture::fromTexture(std::move(texture), path);
     TodayPic->rotation = services().prefs->getFloat(core::photoRotationKey(dateString));

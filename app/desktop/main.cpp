@@ -7,6 +7,8 @@
 #include "platform/common/file_log.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/json_preferences.hpp"
+#include "platform/common/png_images.hpp"
+#include "platform/common/synthetic_camera.hpp"
 #include "platform/desktop/desktop_clock.hpp"
 #include "platform/desktop/desktop_front_end.hpp"
 #include "platform/desktop/desktop_java_bridge.hpp"
@@ -14,9 +16,9 @@
 #include "platform/desktop/desktop_window.hpp"
 #include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/toast_overlay.hpp"
+#include "platform/desktop/unsupported_services.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
-#include "platform/headless/recording_services.hpp"
 #include "platform/headless/scripted_ads.hpp"
 
 namespace {
@@ -36,6 +38,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
                                                        : o.culture);
     pm::platform::JsonPreferences prefs(dataRoot / "prefs.json");
     pm::platform::UiQueue uiQueue;
+    pm::platform::PngImages images;
 
     desktop::SdlVideo video;
     desktop::DesktopWindow window(video);
@@ -43,19 +46,25 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::DesktopScreen screen(window);
     desktop::DesktopJavaBridge bridge(toasts, log, clock);
     const auto audio = desktop::openAudio(log);
-    // Until the desktop has its own camera, notification, advertising and share services, the
-    // headless ones stand in; --test-camera gives the synthetic camera a device.
-    pm::platform::headless::SyntheticCamera camera(o.testCamera ? 1 : 0);
-    pm::platform::headless::RecordingNotifications notifications;
+    // The desktop has no camera, notification or share service of its own yet: their desktop
+    // forms say so once in the log. --test-camera gives the synthetic test-pattern camera.
+    std::unique_ptr<pm::platform::Camera> camera;
+    if (o.testCamera)
+        camera = std::make_unique<pm::platform::SyntheticCamera>(1);
+    else
+        camera = std::make_unique<desktop::UnsupportedCamera>(log);
+    desktop::UnsupportedNotifications notifications(log);
+    desktop::UnsupportedShareSheet share(log);
+    // Advertisements are still the scripted stand-in that fills every request.
     pm::platform::headless::ScriptedAdvertising ads(uiQueue);
-    pm::platform::headless::RecordingShareSheet share;
 
     pm::platform::Services services;
     services.clock = &clock;
     services.culture = &culture;
     services.prefs = &prefs;
     services.audio = audio.get();
-    services.camera = &camera;
+    services.images = &images;
+    services.camera = camera.get();
     services.screen = &screen;
     services.bridge = &bridge;
     services.notifications = &notifications;

@@ -13,7 +13,7 @@
 #include "app/sim/probe_controller.hpp"
 #include "core/file_io.hpp"
 #include "platform/common/icu_culture.hpp"
-#include "platform/png_codec.hpp"
+#include "platform/common/png_codec.hpp"
 
 #ifdef PRESSMARK_HAVE_RENDERER
 #include "platform/desktop/offscreen_renderer.hpp"

@@ -13,7 +13,7 @@
 
 #include "platform/engine/frame_pacer.hpp"
 #include "platform/engine/scene_loader.hpp"
-#include "tests/engine/harness.hpp"
+#include "platform/headless/harness.hpp"
 
 namespace {
 
@@ -73,7 +73,7 @@ void runLoop(benchmark::State& state, bool wakeForCalls) {
     std::vector<double> lateness;
     for (auto _ : state) {
         state.PauseTiming();
-        engine::test::Harness h;
+        platform::headless::Harness h;
         SteadyClock clock;
         platform::Services s = h.services();
         s.clock = &clock;

@@ -1,6 +1,6 @@
 #include "platform/desktop/desktop_screen.hpp"
 
-#include "platform/headless/headless_screen.hpp"
+#include "platform/common/screen_copy.hpp"
 
 namespace pm::platform::desktop {
 
@@ -32,7 +32,7 @@ void DesktopScreen::readPixels(const ScreenRect& rect, Texture& into, int destX,
     // The same rules as the headless screen: rect y counted up from the bottom, texture rows top
     // to bottom from destY, what does not fit dropped.
     const Texture shown = window_.readScreen({0, 0, kScreenWidth, kScreenHeight});
-    headless::copyScreenRect(shown, rect, into, destX, destY);
+    copyScreenRect(shown, rect, into, destX, destY);
 }
 
 }  // namespace pm::platform::desktop

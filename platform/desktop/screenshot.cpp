@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/png_codec.hpp"
+#include "platform/common/png_codec.hpp"
 
 namespace pm::platform::desktop {
 

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "platform/engine/scene_builder.hpp"
-#include "platform/png_codec.hpp"
 
 // Reading widgets: kinds, common fields, each kind's values, and the pictures they name.
 
@@ -160,7 +159,7 @@ PicturePtr Builder::loadPicture(const std::string& asset, const std::string& whe
     if (auto it = pictures_.find(asset); it != pictures_.end()) return it->second;
     const auto file = assetDir_ / asset;
     try {
-        auto tex = std::make_shared<platform::Texture>(platform::decodePng(readBytes(file)));
+        auto tex = std::make_shared<platform::Texture>(services_.images->decodePng(readBytes(file)));
         auto pic = Picture::fromTexture(std::move(tex), asset);
         pictures_[asset] = pic;
         return pic;

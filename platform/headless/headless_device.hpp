@@ -4,6 +4,7 @@
 // preferences, the advertising service and the UI queue are the caller's, since their lives
 // differ (a scenario's preferences outlive each run of the app; its advertisements do not).
 
+#include "platform/common/png_images.hpp"
 #include "platform/headless/capture_log.hpp"
 #include "platform/headless/headless_screen.hpp"
 #include "platform/headless/manual_clock.hpp"
@@ -18,6 +19,7 @@ struct HeadlessDevice {
     ManualClock clock;
     CaptureLog log;
     RecordingAudio audio{clock};
+    PngImages images;
     HeadlessScreen screen;
     RecordingBridge bridge;
     RecordingNotifications notifications;
@@ -31,6 +33,7 @@ struct HeadlessDevice {
         s.culture = &culture;
         s.prefs = &prefs;
         s.audio = &audio;
+        s.images = &images;
         s.camera = &camera;
         s.screen = &screen;
         s.bridge = &bridge;

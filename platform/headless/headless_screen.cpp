@@ -1,36 +1,8 @@
 #include "platform/headless/headless_screen.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
+#include "platform/common/screen_copy.hpp"
 
 namespace pm::platform::headless {
-
-void copyScreenRect(const Texture& screen, const ScreenRect& rect, Texture& into, int destX,
-                    int destY) {
-    const int rx = static_cast<int>(std::floor(rect.x));
-    const int rw = static_cast<int>(std::floor(rect.width));
-    const int rh = static_cast<int>(std::floor(rect.height));
-    // Top row of the rectangle in the picture's own rows (top to bottom).
-    const int top = screen.height - static_cast<int>(std::floor(rect.y)) - rh;
-    for (int row = 0; row < rh; ++row) {
-        const int sy = top + row;
-        const int dy = destY + row;
-        if (sy < 0 || sy >= screen.height || dy < 0 || dy >= into.height) continue;
-        for (int col = 0; col < rw; ++col) {
-            const int sx = rx + col;
-            const int dx = destX + col;
-            if (sx < 0 || sx >= screen.width || dx < 0 || dx >= into.width) continue;
-            const auto s = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(screen.width) +
-                            static_cast<std::size_t>(sx)) *
-                           4;
-            const auto d = (static_cast<std::size_t>(dy) * static_cast<std::size_t>(into.width) +
-                            static_cast<std::size_t>(dx)) *
-                           4;
-            std::memcpy(&into.rgba[d], &screen.rgba[s], 4);
-        }
-    }
-}
 
 void HeadlessScreen::readPixels(const ScreenRect& rect, Texture& into, int destX, int destY) {
     const Texture* shown = drawn ? drawn() : nullptr;

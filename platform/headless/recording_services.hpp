@@ -1,10 +1,11 @@
 #pragma once
-// Headless notifications, share sheet and camera: they record what the app asked of them.
+// Headless notifications and share sheet record what the app asked of them; the camera is the
+// synthetic one.
 
 #include <string>
 #include <vector>
 
-#include "platform/camera.hpp"
+#include "platform/common/synthetic_camera.hpp"
 #include "platform/notifications.hpp"
 #include "platform/share_sheet.hpp"
 
@@ -38,22 +39,7 @@ class RecordingShareSheet final : public ShareSheet {
     std::vector<ShareRequest> requests;
 };
 
-// Cameras that show a test pattern (colour bars with a moving stripe), each of its own size.
-class SyntheticCamera final : public Camera {
-  public:
-    explicit SyntheticCamera(int count = 1) : count_(count) {}
-    [[nodiscard]] std::vector<CameraDevice> devices() override;
-    std::unique_ptr<CameraStream> open(const std::string& name) override;
-    [[nodiscard]] bool hasPermission() const override { return permission_; }
-    void requestPermission() override { ++permissionRequests; }
-
-    void setCount(int count) { count_ = count; }
-    void setPermission(bool granted) { permission_ = granted; }
-    int permissionRequests = 0;
-
-  private:
-    int count_;
-    bool permission_ = true;
-};
+// The headless camera is the synthetic test-pattern camera.
+using platform::SyntheticCamera;
 
 }  // namespace pm::platform::headless

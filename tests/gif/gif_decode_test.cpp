@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gif/gif_sample.hpp"
+#include "gif/sample_animation.hpp"
 #include "test_support.hpp"
 
 namespace pm::gif {

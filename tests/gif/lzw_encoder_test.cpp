@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "gif/gif_sample.hpp"
+#include "gif/sample_animation.hpp"
 #include "gif/lzw_bit_packer.hpp"
 #include "test_support.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_codec.hpp"
+#include "platform/common/png_codec.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

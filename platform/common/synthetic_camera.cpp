@@ -1,8 +1,8 @@
-#include "platform/headless/recording_services.hpp"
+#include "platform/common/synthetic_camera.hpp"
 
 #include <stdexcept>
 
-namespace pm::platform::headless {
+namespace pm::platform {
 
 namespace {
 
@@ -61,4 +61,4 @@ std::unique_ptr<CameraStream> SyntheticCamera::open(const std::string& name) {
     throw std::runtime_error("no camera named '" + name + "'");
 }
 
-}  // namespace pm::platform::headless
+}  // namespace pm::platform

@@ -1,15 +1,20 @@
-#include "gif/gif_sample.hpp"
+#include "app/gif_sample/gif_sample.hpp"
 
 #include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "test_support.hpp"
+#include "tests/gif/test_support.hpp"
 
-namespace pm::gif {
+namespace pm::app {
 namespace {
 
+namespace test = gif::test;
+using gif::Frame;
+using gif::GIFMaker;
+using gif::makeSampleGifMaker;
+using gif::Pixel;
 using test::Bytes;
 using test::concat;
 namespace fs = std::filesystem;
@@ -107,4 +112,4 @@ TEST_F(SampleFileTest, ProduceGifReportsAFileItCannotCreate) {
 }
 
 }  // namespace
-}  // namespace pm::gif
+}  // namespace pm::app

@@ -1,4 +1,4 @@
-#include "gif/gif_sample.hpp"
+#include "gif/sample_animation.hpp"
 
 #include <array>
 #include <string_view>
@@ -69,9 +69,5 @@ GIFMaker makeSampleGifMaker() {
     return writer;
 }
 
-void GIFmaker::ProduceGIF() {
-    GIFMaker writer = makeSampleGifMaker();
-    writer.CreateGIF();
-}
 
 }  // namespace pm::gif

@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/images.hpp"
+#include "platform/common/png_codec.hpp"
+
+namespace pm::platform {
+
+// The image service on libspng, for every form that has it (desktop, headless, phone).
+class PngImages final : public Images {
+  public:
+    [[nodiscard]] Texture decodePng(std::span<const std::uint8_t> bytes) const override {
+        return platform::decodePng(bytes);
+    }
+    [[nodiscard]] std::vector<std::uint8_t> encodePng(const Texture& texture,
+                                                      bool alpha) const override {
+        return platform::encodePng(texture, alpha);
+    }
+};
+
+}  // namespace pm::platform

@@ -1,0 +1,71 @@
+#pragma once
+// Desktop forms of the services this desktop does not offer yet. Each says so once in the log,
+// the first time the app asks for it, and otherwise does nothing: no camera is listed, no
+// notification is sent, nothing is shared.
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/camera.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/notifications.hpp"
+#include "platform/share_sheet.hpp"
+
+namespace pm::platform::desktop {
+
+// Writes its line to the log the first time it is said.
+class OnceNotice {
+  public:
+    OnceNotice(DebugLog& log, std::string line) : log_(log), line_(std::move(line)) {}
+    void say() {
+        if (said_) return;
+        said_ = true;
+        log_.log(line_);
+    }
+
+  private:
+    DebugLog& log_;
+    std::string line_;
+    bool said_ = false;
+};
+
+class UnsupportedCamera final : public Camera {
+  public:
+    explicit UnsupportedCamera(DebugLog& log)
+        : notice_(log, "camera: none on this desktop (--test-camera gives a test pattern)") {}
+    [[nodiscard]] std::vector<CameraDevice> devices() override;
+    std::unique_ptr<CameraStream> open(const std::string& name) override;
+    [[nodiscard]] bool hasPermission() const override { return true; }
+    void requestPermission() override {}
+
+  private:
+    OnceNotice notice_;
+};
+
+class UnsupportedNotifications final : public Notifications {
+  public:
+    explicit UnsupportedNotifications(DebugLog& log)
+        : notice_(log, "notifications: not available on this desktop yet") {}
+    void registerChannel(const NotificationChannel&) override { notice_.say(); }
+    void sendRepeating(const RepeatingNotification&, const std::string&) override {
+        notice_.say();
+    }
+    void cancelAll() override { notice_.say(); }
+
+  private:
+    OnceNotice notice_;
+};
+
+class UnsupportedShareSheet final : public ShareSheet {
+  public:
+    explicit UnsupportedShareSheet(DebugLog& log)
+        : notice_(log, "share sheet: not available on this desktop yet") {}
+    void share(const ShareRequest&) override { notice_.say(); }
+
+  private:
+    OnceNotice notice_;
+};
+
+}  // namespace pm::platform::desktop
