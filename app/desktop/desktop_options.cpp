@@ -27,8 +27,11 @@ std::string usageText() {
            "  --screenshot FILE  write the screen as PNG before quitting\n"
            "  --assets DIR       the folder holding scene.json, sounds and pictures\n"
            "  --scene FILE       the scene file (default DIR/scene.json)\n"
-           "  --help             show this text\n";
+           "  --help             show this text\n"
+           "  --version          show the version\n";
 }
+
+std::string versionText() { return std::string("pressmark ") + PRESSMARK_VERSION + "\n"; }
 
 DesktopOptions parseOptions(const std::vector<std::string>& args) {
     DesktopOptions o;
@@ -65,11 +68,33 @@ DesktopOptions parseOptions(const std::vector<std::string>& args) {
             o.scene = value();
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else {
             throw std::invalid_argument("unknown argument \"" + a + "\"");
         }
     }
     return o;
+}
+
+std::filesystem::path findAssets(const std::filesystem::path& fromOption,
+                                const std::filesystem::path& executable,
+                                const std::filesystem::path& installedRelative,
+                                const std::filesystem::path& fallback) {
+    if (!fromOption.empty()) return fromOption;  // the loader says what is wrong with it
+    std::error_code ec;
+    std::string lookedIn;
+    const auto holdsScene = [&](const std::filesystem::path& dir) {
+        lookedIn += "\n  " + dir.string();
+        return std::filesystem::is_regular_file(dir / "scene.json", ec);
+    };
+    if (!executable.empty() && !installedRelative.empty()) {
+        const auto installed = (executable.parent_path() / installedRelative).lexically_normal();
+        if (holdsScene(installed)) return installed;
+    }
+    if (!fallback.empty() && holdsScene(fallback)) return fallback;
+    throw std::runtime_error("no assets (scene.json) found; looked in:" + lookedIn +
+                             "\npass --assets DIR");
 }
 
 std::filesystem::path defaultDataRoot() {

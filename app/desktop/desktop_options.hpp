@@ -18,11 +18,22 @@ struct DesktopOptions {
     std::filesystem::path assets;  // empty: the source tree's assets
     std::filesystem::path scene;   // empty: scene.json in the assets
     bool help = false;
+    bool version = false;
 };
 
 // Throws std::invalid_argument naming the bad argument.
 [[nodiscard]] DesktopOptions parseOptions(const std::vector<std::string>& args);
 [[nodiscard]] std::string usageText();
+[[nodiscard]] std::string versionText();
+
+// The assets folder: --assets when given; else the installed one beside the binary (bin/../share/
+// pressmark), recognised by its scene.json; else the build's fallback (the source tree's assets
+// for a binary run from its build tree; empty in an installed build). Throws std::runtime_error
+// naming the folders it looked in when none holds a scene.
+[[nodiscard]] std::filesystem::path findAssets(const std::filesystem::path& fromOption,
+                                               const std::filesystem::path& executable,
+                                               const std::filesystem::path& installedRelative,
+                                               const std::filesystem::path& fallback);
 
 // $XDG_DATA_HOME/pressmark, else ~/.local/share/pressmark.
 [[nodiscard]] std::filesystem::path defaultDataRoot();

@@ -29,10 +29,18 @@ namespace desktop = pm::platform::desktop;
 int run(const pm::app::desktop::DesktopOptions& o) {
     const fs::path dataRoot = o.dataRoot.empty() ? pm::app::desktop::defaultDataRoot() : o.dataRoot;
     fs::create_directories(dataRoot);
-    const fs::path assets = o.assets.empty() ? fs::path(PRESSMARK_DEFAULT_ASSETS) : o.assets;
-    const fs::path scene = fs::absolute(o.scene.empty() ? assets / "scene.json" : o.scene);
+    // The scene's folder is the assets folder; an explicit --scene needs no search.
+    std::error_code ec;
+    const fs::path scene = fs::absolute(
+        o.scene.empty() ? pm::app::desktop::findAssets(o.assets,
+                                                       fs::read_symlink("/proc/self/exe", ec),
+                                                       PRESSMARK_INSTALLED_ASSETS,
+                                                       PRESSMARK_FALLBACK_ASSETS) /
+                              "scene.json"
+                        : o.scene);
 
     pm::platform::FileLog log(dataRoot / "pressmark.log");
+    log.log("pressmark " PRESSMARK_VERSION ", scene " + scene.string());
     desktop::DesktopClock clock;
     pm::platform::IcuCulture culture(o.culture.empty() ? pm::platform::cultureFromEnvironment()
                                                        : o.culture);
@@ -94,6 +102,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::cout << pm::app::desktop::usageText();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << pm::app::desktop::versionText();
         return 0;
     }
     try {
