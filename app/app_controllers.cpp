@@ -4,6 +4,7 @@
 
 #include "app/daily_log/main.hpp"
 #include "app/gif_sample/gif_sample.hpp"
+#include "app/photos/camera_script.hpp"
 
 namespace pm::app {
 
@@ -11,6 +12,7 @@ engine::ControllerRegistry appControllers() {
     engine::ControllerRegistry registry;
     // One line per controller class: registry["Name"] = [] { return std::make_unique<Name>(); };
     registry["Main"] = [] { return std::make_unique<Main>(); };
+    registry["CameraScript"] = [] { return std::make_unique<CameraScript>(); };
     registry["GIFmaker"] = [] { return std::make_unique<GIFmaker>(); };
     return registry;
 }

@@ -9,7 +9,7 @@
 //   app/session/main_tempo.cpp        the tempo settings
 //   app/session/main_session.cpp      the session runner
 //   app/intro_ads/main_ads.cpp        the advertisements
-//   app/photos/                       SavePic, with the camera
+//   app/photos/main_photos.cpp        filing the day photo (the camera view is CameraScript)
 //
 // Fields are declared in the order the product's design lists them; widget bindings are set by
 // the scene. The daily goal is fixed (core::kDailyGoal).

@@ -58,7 +58,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     // forms say so once in the log. --test-camera gives the synthetic test-pattern camera.
     std::unique_ptr<pm::platform::Camera> camera;
     if (o.testCamera)
-        camera = std::make_unique<pm::platform::SyntheticCamera>(1);
+        camera = std::make_unique<pm::platform::SyntheticCamera>(clock, 1);
     else
         camera = std::make_unique<desktop::UnsupportedCamera>(log);
     desktop::UnsupportedNotifications notifications(log);

@@ -4,6 +4,7 @@
 
 #include "app/sim/sim_world.hpp"
 #include "core/file_io.hpp"
+#include "platform/common/png_codec.hpp"
 
 namespace pm::app::sim {
 
@@ -137,6 +138,34 @@ void SimWorld::expect(const Command& c) {
             if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance) ++count;
         const auto n = static_cast<long>(numberOf(w[3], c.line));
         if (count != n) fail(std::to_string(n) + " plays of " + w[2].text, std::to_string(count));
+    } else if (what == "png") {
+        need(5, "png PATH W H");
+        const auto file = filePath(w[2].text);
+        if (!std::filesystem::is_regular_file(file)) fail("a PNG " + w[2].text, "no such file");
+        const auto t = platform::decodePng(core::readAllBytes(file));
+        const std::string expected = shortNumber(numberOf(w[3], c.line)) + " x " +
+                                     shortNumber(numberOf(w[4], c.line));
+        const std::string found = std::to_string(t.width) + " x " + std::to_string(t.height);
+        if (found != expected) fail("a PNG of " + expected, found);
+    } else if (what == "picture") {
+        need(5, "picture TARGET W H");
+        const auto* imageOf = dynamic_cast<const engine::Image*>(&target(w[2].text));
+        if (!imageOf) throw Failure(w[2].text + " is not an image");
+        const auto& image = *imageOf;
+        const std::string expected = shortNumber(numberOf(w[3], c.line)) + " x " +
+                                     shortNumber(numberOf(w[4], c.line));
+        const std::string found =
+            image.picture ? std::to_string(image.picture->width) + " x " +
+                                std::to_string(image.picture->height)
+                          : "no picture";
+        if (found != expected) fail(w[2].text + " showing a picture of " + expected, found);
+    } else if (what == "permission") {
+        if (w.size() != 4 || w[2].text != "requests")
+            throw ScriptError(c.line, "usage: expect permission requests N");
+        const int n = static_cast<int>(numberOf(w[3], c.line));
+        const int found = device_.camera.permissionRequests() - permissionRequestsAtStart_;
+        if (found != n)
+            fail(std::to_string(n) + " camera-permission requests", std::to_string(found));
     } else if (what == "sleep") {
         need(3, "sleep never|system");
         const bool never = device_.screen.sleepTimeout() == platform::SleepTimeout::NeverSleep;

@@ -107,6 +107,7 @@ void SimWorld::start() {
 #endif
     };
     loop_ = std::make_unique<platform::headless::ManualLoop>(*engine_, device_.clock);
+    permissionRequestsAtStart_ = device_.camera.permissionRequests();
     engine_->launch();
     loop_->frame();
     mark_ = device_.clock.monotonic();
@@ -272,6 +273,8 @@ void SimWorld::run(const Command& c) {
         device_.camera.setCount(static_cast<int>(numberOf(w[1], c.line)));
     } else if (verb == "permission") {
         need(2, "permission denied|granted");
+        if (w[1].text != "denied" && w[1].text != "granted")
+            throw ScriptError(c.line, "usage: permission denied|granted");
         device_.camera.setPermission(w[1].text == "granted");
     } else if (verb == "ads") {
         need(2, "ads fill|fail");

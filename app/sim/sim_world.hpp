@@ -10,7 +10,8 @@
 //                                        gallery/... name the working directory and the gallery
 //   photo PATH W H                       write a W x H PNG test picture
 //   mtime PATH 2021-03-05 10:00:00       set a file's modification time
-//   cameras N | permission denied|granted   the synthetic cameras; camera permission
+//   cameras N | permission denied|granted   N synthetic cameras "Test camera 0".. (0: 640 x 480,
+//                                        1: 480 x 640, others 640 x 480); camera permission
 //   ads fill|fail                        whether the headless advertisements load
 //   start | restart                      start the app; quit and start again on the same device
 //   advance SECONDS                      frames at 60 Hz and every scheduled call at its due time
@@ -29,6 +30,9 @@
 //                                        Controller.Binding or Controller.Binding[i]
 //   expect sounds SOURCE N               N plays of SOURCE since the mark
 //   expect sleep never|system | expect ads banner|interstitial|rewarded N | expect selected NAME
+//   expect png PATH W H                  a PNG file of that size
+//   expect picture TARGET W H            an image showing a picture of that size
+//   expect permission requests N         camera-permission requests since the last start
 //   dump | screenshot FILE
 
 #include <filesystem>
@@ -110,6 +114,7 @@ class SimWorld {
     std::unique_ptr<platform::headless::ManualLoop> loop_;
 
     double mark_ = 0;
+    int permissionRequestsAtStart_ = 0;
     std::size_t toastsSeen_ = 0;
     std::optional<platform::Texture> drawn_;
     // Made on the first capture; null when the runner has no renderer.

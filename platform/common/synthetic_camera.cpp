@@ -1,61 +1,132 @@
 #include "platform/common/synthetic_camera.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace pm::platform {
 
 namespace {
 
+// Colour bars, a bright band that runs down the picture and a block that runs across it, and a
+// white corner mark at the sensor's top left so a turned preview shows which way is up.
+void drawPattern(std::vector<std::uint8_t>& rgba, int w, int h, std::uint64_t frame, int index) {
+    static constexpr std::uint8_t kBars[8][3] = {
+        {235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
+        {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
+    const auto f = static_cast<int>(frame % 100000);
+    const int band = (f * 6 + index * 37) % h;
+    const int bandHeight = std::max(4, h / 24);
+    const int block = std::max(8, std::min(w, h) / 6);
+    const int blockX = (f * 8) % std::max(1, w - block);
+    const int blockY = h - block - h / 12;
+    const int mark = std::max(6, std::min(w, h) / 10);
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) * 4;
+        const bool onBand = y >= band && y < band + bandHeight;
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* c = kBars[(x * 8) / w];
+            std::uint8_t r = c[0], g = c[1], b = c[2];
+            if (onBand) {
+                r = 255;
+                g = 128;
+                b = 0;
+            }
+            if (x >= blockX && x < blockX + block && y >= blockY && y < blockY + block) {
+                r = 20;
+                g = 20;
+                b = 20;
+            }
+            if (x < mark && y < mark && (x < mark / 3 || y < mark / 3)) r = g = b = 255;
+            row[x * 4] = r;
+            row[x * 4 + 1] = g;
+            row[x * 4 + 2] = b;
+            row[x * 4 + 3] = 255;
+        }
+    }
+}
+
 class SyntheticStream final : public CameraStream {
   public:
-    SyntheticStream(int index, int w, int h) : index_(index), w_(w), h_(h) {}
-    void play() override { playing_ = true; }
-    void pause() override { playing_ = false; }
-    void stop() override { playing_ = false; }
-    [[nodiscard]] bool isPlaying() const override { return playing_; }
+    SyntheticStream(const Clock& clock, int index, int w, int h)
+        : clock_(clock),
+          index_(index),
+          w_(w),
+          h_(h),
+          frame_(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {}
+
+    void play() override {
+        if (state_ == State::Playing) return;
+        // A paused camera goes on from where it stood; a stopped one starts afresh.
+        const double now = clock_.monotonic();
+        if (state_ == State::Paused)
+            startedAt_ = now - static_cast<double>(heldFrame_) / kRate;
+        else
+            startedAt_ = now;
+        state_ = State::Playing;
+    }
+    void pause() override {
+        if (state_ != State::Playing) return;
+        heldFrame_ = frameNumber();
+        state_ = State::Paused;
+    }
+    void stop() override {
+        heldFrame_ = frameNumber();
+        state_ = State::Stopped;
+    }
+    [[nodiscard]] bool isPlaying() const override { return state_ == State::Playing; }
     [[nodiscard]] int width() const override { return w_; }
     [[nodiscard]] int height() const override { return h_; }
-    void pixels(std::vector<std::uint8_t>& rgba) override {
-        static constexpr std::uint8_t kBars[8][3] = {
-            {235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
-            {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
-        rgba.resize(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4);
-        const int stripe = (frame_++ * 4 + index_ * 37) % (h_ > 0 ? h_ : 1);
-        for (int y = 0; y < h_; ++y) {
-            for (int x = 0; x < w_; ++x) {
-                const auto* c = kBars[(x * 8) / (w_ > 0 ? w_ : 1)];
-                const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) +
-                                static_cast<std::size_t>(x)) *
-                               4;
-                const bool onStripe = y >= stripe && y < stripe + 8;
-                rgba[i] = onStripe ? 255 : c[0];
-                rgba[i + 1] = onStripe ? 128 : c[1];
-                rgba[i + 2] = onStripe ? 0 : c[2];
-                rgba[i + 3] = 255;
-            }
+
+    [[nodiscard]] std::uint64_t frameNumber() const override {
+        if (state_ != State::Playing) return heldFrame_;
+        const double t = std::max(0.0, clock_.monotonic() - startedAt_);
+        // A small margin, so a frame falls due exactly at its multiple of the period.
+        return 1 + static_cast<std::uint64_t>(std::floor(t * kRate + 1e-6));
+    }
+
+    bool copyFrame(std::span<std::uint8_t> rgba) override {
+        const std::uint64_t n = frameNumber();
+        if (n == 0 || rgba.size() != frame_.size()) return false;
+        if (n != drawn_) {
+            drawPattern(frame_, w_, h_, n, index_);
+            drawn_ = n;
         }
+        std::memcpy(rgba.data(), frame_.data(), frame_.size());
+        return true;
     }
 
   private:
+    static constexpr double kRate = SyntheticCamera::kFrameRate;
+    enum class State { Idle, Playing, Paused, Stopped };
+    const Clock& clock_;
     int index_, w_, h_;
-    int frame_ = 0;
-    bool playing_ = false;
+    State state_ = State::Idle;
+    double startedAt_ = 0;
+    std::uint64_t heldFrame_ = 0;
+    std::uint64_t drawn_ = 0;
+    std::vector<std::uint8_t> frame_;
 };
 
 }  // namespace
 
+std::string SyntheticCamera::nameOf(int index) {
+    return "Test camera " + std::to_string(index);
+}
+
 std::vector<CameraDevice> SyntheticCamera::devices() {
     std::vector<CameraDevice> out;
-    for (int i = 0; i < count_; ++i)
-        out.push_back({"Synthetic Camera " + std::to_string(i), i == 1});
+    for (int i = 0; i < count_; ++i) out.push_back({nameOf(i), i == 1});
     return out;
 }
 
 std::unique_ptr<CameraStream> SyntheticCamera::open(const std::string& name) {
     for (int i = 0; i < count_; ++i) {
-        if (name == "Synthetic Camera " + std::to_string(i)) {
-            // Landscape sensors, as phone cameras deliver them; each camera a little different.
-            return std::make_unique<SyntheticStream>(i, 64 + 16 * i, 48 + 12 * i);
+        if (name == nameOf(i)) {
+            const bool portrait = i == 1;
+            return std::make_unique<SyntheticStream>(clock_, i, portrait ? 480 : 640,
+                                                     portrait ? 640 : 480);
         }
     }
     throw std::runtime_error("no camera named '" + name + "'");

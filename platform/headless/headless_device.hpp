@@ -24,7 +24,7 @@ struct HeadlessDevice {
     RecordingBridge bridge;
     RecordingNotifications notifications;
     RecordingShareSheet share;
-    SyntheticCamera camera{1};
+    SyntheticCamera camera{clock, 1};
 
     [[nodiscard]] Services services(core::CultureFormats& culture, Preferences& prefs,
                                     Advertising& ads, UiQueue& queue, Paths paths = {}) {

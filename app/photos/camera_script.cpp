@@ -1,0 +1,222 @@
+#include "app/photos/camera_script.hpp"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+#include "app/daily_log/main.hpp"
+#include "app/history/show_toast.hpp"
+#include "core/prefs_keys.hpp"
+#include "platform/engine/scene.hpp"
+
+namespace pm::app {
+
+namespace {
+
+// The selected widget whose name sends the photo back to the day detail.
+constexpr const char* kStatsPhotoButton = "SnapButtonStats";
+
+std::int32_t wrapIndex(std::int64_t index, std::size_t count) {
+    const auto n = static_cast<std::int64_t>(count);
+    return static_cast<std::int32_t>(((index % n) + n) % n);
+}
+
+}  // namespace
+
+void CameraScript::describe(engine::Description& d) {
+    using engine::Need;
+    d.bindController("m", m);
+    // The detail view's photo, where the history shows the photo just taken.
+    d.bind("IM", IM, Need::Optional);
+    d.bind("BackToStats", BackToStats);
+    d.bind("BackToMain", BackToMain);
+    d.bind("Switchbutton", Switchbutton);
+    d.bind("rotatebutton", rotatebutton);
+
+    d.handler("SwitchCamera", [this] { SwitchCamera(); });
+    d.handler("TakePic", [this] { TakePic(); });
+    d.handler("TurnOffCamera", [this] { TurnOffCamera(); });
+    d.handler("rotate", [this] { rotate(); });
+
+    d.step("EnableSwitchButton", [this] { EnableSwitchButton(); });
+    d.step("ReEnableRotateButton", [this] { ReEnableRotateButton(); });
+}
+
+engine::Image& CameraScript::preview() const {
+    auto* image = dynamic_cast<engine::Image*>(&widget());
+    if (!image) throw std::logic_error("CameraScript sits on an image, not on " + widget().path());
+    return *image;
+}
+
+void CameraScript::start() {
+    const auto& s = services();
+    if (!s.camera->hasPermission()) {
+        s.log->log("Camera: no permission; the camera view stays empty until the next launch");
+        return;
+    }
+    devices = s.camera->devices();
+    if (devices.empty()) {
+        idleToast_ = kNoCameraToast;
+        s.log->log("Camera: no camera found");
+        return;
+    }
+    idle_ = false;
+
+    const std::string deviceKey(core::prefs::kDeviceId);
+    DeviceID = s.prefs->hasKey(deviceKey) ? s.prefs->getInt(deviceKey) : 0;
+    const std::string rotKey(core::prefs::kPreviewRotation);
+    if (s.prefs->hasKey(rotKey)) {
+        rot = s.prefs->getFloat(rotKey);
+        preview().rotation = rot;
+    } else {
+        rot = 0;
+    }
+
+    s.log->log(std::to_string(devices.size()));
+    // A stored index past the list opens nothing: the first frame finds no camera playing and
+    // moves on to the next one.
+    if (DeviceID < 0 || static_cast<std::size_t>(DeviceID) >= devices.size())
+        throw std::out_of_range("camera index " + std::to_string(DeviceID) + " of " +
+                                std::to_string(devices.size()) + " cameras");
+    a = s.camera->open(devices[static_cast<std::size_t>(DeviceID)].name);
+    a->play();
+    makeBuffers();
+    hasStarted = true;
+    if (!a->isPlaying()) toast(kNotStartedToast);
+}
+
+void CameraScript::onEnable() {
+    services().log->log("PrintOnEnable: script was enabled");
+    if (idle_) {
+        toast(idleToast_);
+        return;
+    }
+    if (hasStarted && a && !a->isPlaying()) a->play();
+}
+
+void CameraScript::update() {
+    if (idle_) return;
+    if (!playing()) {
+        // A camera that will not play is retried once a rest has passed, not every frame.
+        if (now() - lastSwitch_ < kSwitchRest) return;
+        services().log->log("Hit");
+        SwitchCamera();
+        return;
+    }
+    // Some cameras settle on their size only after the first frames: follow it.
+    if (!tex2D || tex2D->width != a->width() || tex2D->height != a->height()) makeBuffers();
+    if (!tex2D) return;
+
+    const std::uint64_t frame = a->frameNumber();
+    if (frame == shownFrame_ || !a->copyFrame(data)) return;
+    shownFrame_ = frame;
+    startFailed_ = false;
+    std::memcpy(tex2D->rgba.data(), data.data(), data.size());
+    tex2D->apply();
+    auto& image = preview();
+    if (!image.picture || image.picture->texture != tex2D)
+        image.picture = engine::Picture::fromTexture(tex2D, "camera preview");
+}
+
+void CameraScript::SwitchCamera() {
+    if (idle_) return;
+    Switchbutton->setInteractable(false);
+    lastSwitch_ = now();
+    if (a) a->stop();
+    a.reset();
+    DeviceID = wrapIndex(static_cast<std::int64_t>(DeviceID) + 1, devices.size());
+    services().log->log(std::to_string(DeviceID));
+    openAndPlay();
+    schedule("EnableSwitchButton", kSwitchRest);
+}
+
+void CameraScript::openAndPlay() {
+    try {
+        a = services().camera->open(devices[static_cast<std::size_t>(DeviceID)].name);
+        a->play();
+    } catch (const std::exception& e) {
+        services().log->log(std::string("Camera: ") + e.what());
+        a.reset();
+    }
+    if (a) makeBuffers();
+    if (!playing()) {
+        if (!startFailed_) toast(kNotStartedToast);
+        startFailed_ = true;
+    }
+}
+
+void CameraScript::makeBuffers() {
+    const int w = a ? a->width() : 0;
+    const int h = a ? a->height() : 0;
+    shownFrame_ = 0;
+    if (w <= 0 || h <= 0) {
+        data.clear();
+        tex2D.reset();
+        return;
+    }
+    data.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4, 0);
+    tex2D = std::make_shared<platform::Texture>(w, h);
+}
+
+void CameraScript::EnableSwitchButton() {
+    Switchbutton->setInteractable(true);
+}
+
+void CameraScript::rotate() {
+    float current = std::fmod(preview().rotation, 360.0f);
+    if (current < 0) current += 360.0f;
+    rot = current - 90.0f;
+    preview().rotation = rot;
+    services().prefs->setFloat(std::string(core::prefs::kPreviewRotation), rot);
+    rotatebutton->setInteractable(false);
+    schedule("ReEnableRotateButton", kRotateRest);
+}
+
+void CameraScript::ReEnableRotateButton() {
+    rotatebutton->setInteractable(true);
+}
+
+void CameraScript::TakePic() {
+    // Nothing to take before the first frame has been shown.
+    if (idle_ || !playing() || !tex2D || shownFrame_ == 0) return;
+    const auto& s = services();
+    s.log->log("TakePic");
+    a->pause();
+    // The frame the preview showed last, unturned; camera frames are opaque.
+    const std::vector<std::uint8_t> png = s.images->encodePng(*tex2D, false);
+    try {
+        m->SavePic(png, rot);
+    } catch (...) {
+        // The camera stays paused: the next frame starts it again.
+        toast(kNotSavedToast);
+        throw;
+    }
+    if (IM) {
+        // A copy of its own, so later preview frames do not show through.
+        auto taken = std::make_shared<platform::Texture>(*tex2D);
+        taken->apply();
+        IM->picture = engine::Picture::fromTexture(std::move(taken), "photo");
+        if (IM->parent()) IM->parent()->rotation = rot;
+    }
+
+    const engine::Widget* selected = scene().selected();
+    if (!selected) return;
+    const std::string name = selected->name();
+    s.log->log(name);
+    engine::Button* back = name == kStatsPhotoButton ? BackToStats : BackToMain;
+    back->onClick.invoke();
+    back->setShown(false);
+    s.prefs->setInt(std::string(core::prefs::kDeviceId), DeviceID);
+    a->stop();
+}
+
+void CameraScript::TurnOffCamera() {
+    if (idle_) return;
+    if (playing()) a->stop();
+}
+
+void CameraScript::toast(const std::string& text) const {
+    ShowToast(*services().bridge, text);
+}
+
+}  // namespace pm::app
