@@ -82,7 +82,7 @@ void CameraScript::start() {
     a->play();
     makeBuffers();
     hasStarted = true;
-    if (!a->isPlaying()) toast(kNotStartedToast);
+    if (!a->isPlaying()) sayNotStarted();
 }
 
 void CameraScript::onEnable() {
@@ -139,10 +139,13 @@ void CameraScript::openAndPlay() {
         a.reset();
     }
     if (a) makeBuffers();
-    if (!playing()) {
-        if (!startFailed_) toast(kNotStartedToast);
-        startFailed_ = true;
-    }
+    if (!playing()) sayNotStarted();
+}
+
+void CameraScript::sayNotStarted() {
+    // Once for a run of failures; a camera that showed a frame since ends the run.
+    if (!startFailed_) toast(kNotStartedToast);
+    startFailed_ = true;
 }
 
 void CameraScript::makeBuffers() {
@@ -187,8 +190,9 @@ void CameraScript::TakePic() {
     try {
         m->SavePic(png, rot);
     } catch (...) {
-        // The camera stays paused: the next frame starts it again.
+        // The same camera goes on, so the user can try again or leave.
         toast(kNotSavedToast);
+        a->play();
         throw;
     }
     if (IM) {

@@ -75,6 +75,7 @@ class CameraScript final : public engine::Controller {
     void openAndPlay();
     // A buffer and a texture of the camera's current size.
     void makeBuffers();
+    void sayNotStarted();
     void toast(const std::string& text) const;
 };
 

@@ -157,7 +157,7 @@ void SimWorld::expect(const Command& c) {
         const std::string found =
             image.picture ? std::to_string(image.picture->width) + " x " +
                                 std::to_string(image.picture->height)
-                          : "no picture";
+                          : "0 x 0";
         if (found != expected) fail(w[2].text + " showing a picture of " + expected, found);
     } else if (what == "permission") {
         if (w.size() != 4 || w[2].text != "requests")

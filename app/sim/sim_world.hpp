@@ -31,7 +31,7 @@
 //   expect sounds SOURCE N               N plays of SOURCE since the mark
 //   expect sleep never|system | expect ads banner|interstitial|rewarded N | expect selected NAME
 //   expect png PATH W H                  a PNG file of that size
-//   expect picture TARGET W H            an image showing a picture of that size
+//   expect picture TARGET W H            an image showing a picture of that size (0 0: none)
 //   expect permission requests N         camera-permission requests since the last start
 //   dump | screenshot FILE
 
