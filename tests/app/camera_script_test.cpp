@@ -16,7 +16,7 @@
 #include "platform/headless/manual_loop.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/scripted_ads.hpp"
-#include "platform/png_codec.hpp"
+#include "platform/common/png_codec.hpp"
 
 namespace pm::app {
 namespace {
