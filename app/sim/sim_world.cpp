@@ -296,6 +296,12 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "press") {
         need(2, "press TARGET");
         engine().press(interactableTarget(w[1].text));
+    } else if (verb == "tap") {
+        need(2, "tap TARGET");
+        tap(w[1].text);
+    } else if (verb == "drag") {
+        need(3, "drag TARGET DY");
+        drag(w[1].text, static_cast<float>(numberOf(w[2], c.line)));
     } else if (verb == "type") {
         need(3, "type TARGET \"TEXT\"");
         auto& f = dynamic_cast<engine::TextField&>(interactableTarget(w[1].text));

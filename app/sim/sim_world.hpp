@@ -18,6 +18,10 @@
 //   mark                                 later sound times count from here (start sets one)
 //   press TARGET                         TARGET: a widget path, Controller.Binding, or
 //                                        Controller.Handler (the widget the scene wires to it)
+//   tap TARGET                           a finger at the centre of TARGET's on-screen rectangle,
+//                                        through hit-testing; fails, saying why, when something
+//                                        else would get it (hidden, covered, scrolled away, locked)
+//   drag TARGET DY                       a finger from TARGET's centre moved DY pixels down, then up
 //   type TARGET "TEXT"                   typing, then the end of editing
 //   toggle TARGET on|off | select TARGET N | focus lost|gained
 //   expect text TARGET "TEXT"            a toggle's text is its label's, a drop-down's its
@@ -87,6 +91,8 @@ class SimWorld {
     void seedFile(const Command& c);
     void dump() const;
     void screenshot(const std::filesystem::path& file);
+    void tap(const std::string& name);
+    void drag(const std::string& name, float dy);
 
     // Targets.
     [[nodiscard]] engine::Widget& target(const std::string& name) const;

@@ -8,14 +8,77 @@
 
 namespace pm::platform::desktop {
 
+namespace {
+
+engine::Key keyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            return engine::Key::Backspace;
+        case SDLK_DELETE:
+            return engine::Key::Delete;
+        case SDLK_LEFT:
+            return engine::Key::Left;
+        case SDLK_RIGHT:
+            return engine::Key::Right;
+        case SDLK_HOME:
+            return engine::Key::Home;
+        case SDLK_END:
+            return engine::Key::End;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return engine::Key::Enter;
+        case SDLK_TAB:
+            return engine::Key::Tab;
+        case SDLK_ESCAPE:
+            return engine::Key::Escape;
+        case SDLK_SPACE:
+            return engine::Key::Space;
+        case SDLK_a:
+            return engine::Key::A;
+        case SDLK_c:
+            return engine::Key::C;
+        case SDLK_v:
+            return engine::Key::V;
+        case SDLK_x:
+            return engine::Key::X;
+        default:
+            return engine::Key::Other;
+    }
+}
+
+}  // namespace
+
+std::string SdlClipboard::read() {
+    if (!SDL_HasClipboardText()) return {};
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+}
+
+void SdlClipboard::write(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}
+
 DesktopFrontEnd::DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine,
                                  ToastOverlay& toasts, const DesktopClock& clock)
     : window_(window),
       engine_(engine),
       toasts_(toasts),
       clock_(clock),
-      renderer_(window.renderer()),
-      input_(engine, renderer_, state_) {}
+      renderer_(window.renderer()) {
+    engine::Interaction& input = engine_.interaction();
+    input.caretAt = [this](const engine::TextField& field, float x) {
+        return renderer_.caretAt(engine_.scene(), field, engine_.interaction().state(), x);
+    };
+    input.setClipboard(&clipboard_);
+}
+
+DesktopFrontEnd::~DesktopFrontEnd() {
+    engine_.interaction().caretAt = nullptr;
+    engine_.interaction().setClipboard(nullptr);
+    if (textInput_) SDL_StopTextInput();
+}
 
 void DesktopFrontEnd::run(const RunOptions& options) {
     const engine::FrameHooks hooks{[this] { pollInput(); }, [this] { draw(); },
@@ -37,12 +100,26 @@ Texture DesktopFrontEnd::screenshot() const {
 }
 
 void DesktopFrontEnd::pollInput() {
-    input_.revalidate();
+    syncTextInput();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e)) {
+        handle(e);
+        syncTextInput();
+    }
+}
+
+void DesktopFrontEnd::syncTextInput() {
+    const bool editing = engine_.interaction().state().editing != nullptr;
+    if (editing == textInput_) return;
+    textInput_ = editing;
+    if (editing)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void DesktopFrontEnd::handle(const SDL_Event& e) {
+    engine::Interaction& input = engine_.interaction();
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -58,15 +135,15 @@ void DesktopFrontEnd::handle(const SDL_Event& e) {
                 const SDL_FPoint p = window_.toScreen(static_cast<float>(e.button.x),
                                                       static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN)
-                    input_.pointerDown(p.x, p.y);
+                    input.pointerDown(p.x, p.y);
                 else
-                    input_.pointerUp(p.x, p.y);
+                    input.pointerUp(p.x, p.y);
             }
             break;
         case SDL_MOUSEMOTION: {
             const SDL_FPoint p =
                 window_.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            input_.pointerMove(p.x, p.y);
+            input.pointerMove(p.x, p.y);
             break;
         }
         case SDL_MOUSEWHEEL: {
@@ -76,14 +153,15 @@ void DesktopFrontEnd::handle(const SDL_Event& e) {
             const SDL_FPoint p = window_.toScreen(static_cast<float>(mx), static_cast<float>(my));
             const float notches =
                 e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
-            input_.wheel(p.x, p.y, notches);
+            input.wheel(p.x, p.y, notches);
             break;
         }
         case SDL_TEXTINPUT:
-            input_.textInput(e.text.text);
+            input.textInput(e.text.text);
             break;
         case SDL_KEYDOWN:
-            input_.key(e.key.keysym.sym, e.key.keysym.mod);
+            input.key(keyOf(e.key.keysym.sym), {(e.key.keysym.mod & KMOD_SHIFT) != 0,
+                                                (e.key.keysym.mod & KMOD_CTRL) != 0});
             break;
         default:
             break;
@@ -92,8 +170,9 @@ void DesktopFrontEnd::handle(const SDL_Event& e) {
 
 void DesktopFrontEnd::draw() {
     window_.beginDraw();
-    state_.now = clock_.monotonic();
-    renderer_.draw(engine_.scene(), state_);
+    engine::InteractionState state = engine_.interaction().state();
+    state.now = clock_.monotonic();
+    renderer_.draw(engine_.scene(), state);
 }
 
 void DesktopFrontEnd::present() {

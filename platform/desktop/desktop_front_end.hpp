@@ -1,16 +1,17 @@
 #pragma once
-// The desktop loop: frames at 60 Hz through the engine with SDL input, drawing into the screen
-// target and presenting it (toasts on top) in the window. Between frames it sleeps until the next
-// frame or the next scheduled call, whichever is sooner, and runs a call that falls due before the
-// next frame at its time rather than up to a frame late.
+// The desktop loop: frames at 60 Hz through the engine, drawing into the screen target and
+// presenting it (toasts on top) in the window. Between frames it sleeps until the next frame or the
+// next scheduled call, whichever is sooner, and runs a call that falls due before the next frame at
+// its time rather than up to a frame late. SDL's mouse, wheel, key and text events become the
+// engine's pointer, wheel, key and text calls; what they do is the engine's.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/desktop/desktop_clock.hpp"
 #include "platform/desktop/desktop_window.hpp"
-#include "platform/desktop/input_router.hpp"
 #include "platform/desktop/interaction_state.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/desktop/toast_overlay.hpp"
@@ -23,10 +24,20 @@ struct RunOptions {
     std::filesystem::path screenshot;     // written as PNG when the loop ends, if not empty
 };
 
+// The system clipboard, through SDL.
+class SdlClipboard final : public engine::Clipboard {
+  public:
+    [[nodiscard]] std::string read() override;
+    void write(const std::string& text) override;
+};
+
 class DesktopFrontEnd {
   public:
     DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine, ToastOverlay& toasts,
                     const DesktopClock& clock);
+    ~DesktopFrontEnd();
+    DesktopFrontEnd(const DesktopFrontEnd&) = delete;
+    DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
 
     // Runs until the window closes (or the frame count is reached).
     void run(const RunOptions& options);
@@ -36,6 +47,8 @@ class DesktopFrontEnd {
   private:
     void pollInput();
     void handle(const SDL_Event& e);
+    // Asks SDL for text events only while a field is being edited (this also shows an IME).
+    void syncTextInput();
     void draw();
     void present();
 
@@ -43,9 +56,9 @@ class DesktopFrontEnd {
     engine::Engine& engine_;
     ToastOverlay& toasts_;
     const DesktopClock& clock_;
-    InteractionState state_;
     SceneRenderer renderer_;
-    InputRouter input_;
+    SdlClipboard clipboard_;
+    bool textInput_ = false;
     bool quit_ = false;
 };
 

@@ -8,7 +8,17 @@
 namespace pm::platform::desktop {
 namespace {
 
+using engine::childBox;
+using engine::clipForChildren;
 using engine::Color;
+using engine::dropdownRows;
+using engine::isControl;
+using engine::lookOf;
+using engine::namedLook;
+using engine::placementOf;
+using engine::rootBox;
+using engine::SliderGeometry;
+using engine::sliderGeometry;
 using engine::Style;
 using engine::WidgetKind;
 
@@ -77,17 +87,6 @@ WidgetStates statesOf(const engine::Scene& scene, const engine::Widget& w,
 }
 
 }  // namespace
-
-SliderGeometry sliderGeometry(const Box& box) {
-    const float r = std::min(box.h / 2, 22.0f * box.scale);
-    return {box.x + r, box.x + box.w - r, box.y + box.h / 2, r};
-}
-
-float sliderValueAt(const Box& box, float x) {
-    const SliderGeometry g = sliderGeometry(box);
-    if (g.trackX1 <= g.trackX0) return 0;
-    return std::clamp((x - g.trackX0) / (g.trackX1 - g.trackX0), 0.0f, 1.0f);
-}
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), text_(renderer), pictures_(renderer) {}

@@ -9,20 +9,17 @@
 #include <vector>
 
 #include "platform/desktop/interaction_state.hpp"
-#include "platform/desktop/look.hpp"
 #include "platform/desktop/picture_cache.hpp"
-#include "platform/desktop/placement.hpp"
 #include "platform/desktop/text_renderer.hpp"
+#include "platform/engine/look.hpp"
+#include "platform/engine/placement.hpp"
 #include "platform/engine/scene.hpp"
 
 namespace pm::platform::desktop {
 
-// The track and handle of a slider in its box.
-struct SliderGeometry {
-    float trackX0 = 0, trackX1 = 0, centreY = 0, handleRadius = 0;
-};
-[[nodiscard]] SliderGeometry sliderGeometry(const Box& box);
-[[nodiscard]] float sliderValueAt(const Box& box, float x);
+using engine::Box;
+using engine::Clip;
+using engine::WidgetStates;
 
 class SceneRenderer {
   public:

@@ -3,10 +3,12 @@
 
 #include <SDL.h>
 
-#include "platform/desktop/placement.hpp"
+#include "platform/engine/placement.hpp"
 #include "platform/engine/style.hpp"
 
 namespace pm::platform::desktop {
+
+using engine::Box;
 
 // `opacity` multiplies the colour's alpha.
 void fillRoundRect(SDL_Renderer* r, const Box& b, float radius, engine::Color c, float opacity = 1);

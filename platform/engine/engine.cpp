@@ -16,6 +16,7 @@ Engine::Engine(platform::Services services, std::unique_ptr<Scene> scene,
         if (!c->widget_) c->widget_ = &scene_->root();
     }
     scene_->onShownChanged = [this](Widget& w, bool) { onShownChanged(w); };
+    interaction_ = std::make_unique<Interaction>(*this);
     scheduler_.onWarning = [this](const std::string& line) { services_.log->log(line); };
 }
 
@@ -80,6 +81,8 @@ void Engine::runDueCalls() {
 }
 
 void Engine::frame(const FrameHooks& hooks) {
+    // What the last frame's calls hid or destroyed can no longer be held, edited or open.
+    interaction_->revalidate();
     if (hooks.input) hooks.input();
     drainUiQueue();
     runDueCalls();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/engine/controller.hpp"
+#include "platform/engine/interaction.hpp"
 #include "platform/engine/routine.hpp"
 #include "platform/engine/scene.hpp"
 #include "platform/engine/scheduler.hpp"
@@ -50,9 +51,14 @@ class Engine {
     // Runs fn; an exception becomes one debug-log line naming `what`. Returns false on failure.
     bool dispatch(std::string_view what, const std::function<void()>& fn);
 
-    // User input, as the front ends and the scenario runner deliver it. Each selects the widget,
-    // then acts on it through dispatch. Which widget the user can reach is the caller's to decide:
-    // the desktop hit-tests shown, interactable widgets; the runner refuses non-interactable ones.
+    // Pointer, wheel and keys as a person gives them: hit-testing, press and release, scrolling,
+    // focus and editing. Front ends and the runner's taps go through this.
+    [[nodiscard]] Interaction& interaction() { return *interaction_; }
+    [[nodiscard]] const Interaction& interaction() const { return *interaction_; }
+
+    // Acting on a widget directly, whatever covers it. Each selects the widget, then acts on it
+    // through dispatch: the interaction calls these once it has found what the user reached, and
+    // the runner's press/type/select name a widget outright.
     void press(Widget& w);                               // button click, toggle flip
     void typeInto(TextField& f, std::string_view text);  // typing, then the end of editing
     void selectOption(Dropdown& d, int index);
@@ -90,6 +96,7 @@ class Engine {
     std::vector<std::unique_ptr<Controller>> controllers_;
     Scheduler scheduler_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
+    std::unique_ptr<Interaction> interaction_;
     bool launched_ = false;
     bool focus_ = true;
 };

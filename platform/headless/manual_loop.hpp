@@ -1,51 +1,43 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/engine/engine.hpp"
+#include "platform/engine/frame_pacer.hpp"
 #include "platform/headless/manual_clock.hpp"
 
 namespace pm::platform::headless {
 
-// Drives an engine under a manual clock: frames at 60 Hz from the moment the loop was made, and
-// every scheduled call at its exact due time in between, so "now" inside a call is its due time.
+// Drives an engine under a manual clock with the real frame loop: frames at 60 Hz from the moment
+// the loop was made, and every scheduled call at its exact due time in between, so "now" inside a
+// call is its due time. Sleeping is moving the clock.
 class ManualLoop {
   public:
-    static constexpr double kFramePeriod = 1.0 / 60.0;
+    static constexpr double kFramePeriod = engine::FramePacer::kFramePeriod;
 
     ManualLoop(engine::Engine& engine, ManualClock& clock, engine::FrameHooks hooks = {})
-        : engine_(engine), clock_(clock), hooks_(std::move(hooks)), start_(clock.monotonic()) {}
+        : clock_(clock),
+          hooks_(std::move(hooks)),
+          pacer_(engine, clock, [&clock](double t) {
+              if (t > clock.monotonic()) clock.set(t);
+          }) {}
 
     // Runs the frame due now (the first frame, at start).
-    void frame() {
-        engine_.frame(hooks_);
-        ++frames_;
-    }
+    void frame() { pacer_.frame(hooks_); }
 
-    // Moves the clock by exactly `seconds`.
+    // Moves the clock by exactly `seconds`, running the frames and calls that fall due on the way
+    // (those due at the end included).
     void advance(double seconds) {
         const double target = clock_.monotonic() + seconds;
-        for (;;) {
-            const double nextFrame = start_ + static_cast<double>(frames_) * kFramePeriod;
-            const double nextDue = engine_.nextDueTime();
-            const double t = nextFrame < nextDue ? nextFrame : nextDue;
-            if (t > target) break;
-            if (t > clock_.monotonic()) clock_.set(t);
-            if (nextFrame <= nextDue)
-                frame();
-            else
-                engine_.runDueCalls();
-        }
+        while (pacer_.nextFrameTime() <= target && pacer_.wait(target)) frame();
+        (void)pacer_.wait(target);
         clock_.set(target);
     }
 
-    [[nodiscard]] std::uint64_t frames() const { return frames_; }
+    [[nodiscard]] std::uint64_t frames() const { return pacer_.frames(); }
 
   private:
-    engine::Engine& engine_;
     ManualClock& clock_;
     engine::FrameHooks hooks_;
-    double start_;
-    std::uint64_t frames_ = 0;
+    engine::FramePacer pacer_;
 };
 
 }  // namespace pm::platform::headless

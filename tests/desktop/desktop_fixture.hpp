@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/input_router.hpp"
 #include "platform/desktop/scene_renderer.hpp"
 #include "platform/desktop/sdl_handles.hpp"
 #include "tests/engine/harness.hpp"
@@ -19,8 +18,6 @@ struct DesktopFixture {
     SurfacePtr surface;
     RendererPtr sdl;
     std::unique_ptr<SceneRenderer> renderer;
-    InteractionState state;
-    std::unique_ptr<InputRouter> input;
 
     engine::Engine& load(const std::string& json) {
         engine::Engine& e = harness.load(json, {});
@@ -28,7 +25,6 @@ struct DesktopFixture {
                                                      SDL_PIXELFORMAT_ARGB8888));
         sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
         renderer = std::make_unique<SceneRenderer>(sdl.get());
-        input = std::make_unique<InputRouter>(e, *renderer, state);
         return e;
     }
     template <class W>

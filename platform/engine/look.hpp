@@ -1,6 +1,6 @@
 #pragma once
 // How a widget's look is resolved from the scene's style sheet. The style named after the widget's
-// kind (engine::kindName: "button", "label", "text field", "toggle", "drop-down", "slider",
+// kind (kindName: "button", "label", "text field", "toggle", "drop-down", "slider",
 // "image", "view", "scroll rect") is the foundation; the widget's own style, when it names one,
 // goes over it; then, for each state the widget is in (on, focused, pressed, disabled, in that
 // order), the kind's state style
@@ -12,7 +12,7 @@
 
 #include "platform/engine/scene.hpp"
 
-namespace pm::platform::desktop {
+namespace pm::engine {
 
 struct WidgetStates {
     bool on = false;
@@ -21,13 +21,13 @@ struct WidgetStates {
     bool disabled = false;
 };
 
-[[nodiscard]] engine::Style lookOf(const engine::StyleSheet& sheet, const engine::Widget& w,
+[[nodiscard]] Style lookOf(const StyleSheet& sheet, const Widget& w,
                                    const WidgetStates& states = {});
 // A named style of the renderer's own (pop-up list, toast) with its state, if any.
-[[nodiscard]] engine::Style namedLook(const engine::StyleSheet& sheet, const std::string& name,
+[[nodiscard]] Style namedLook(const StyleSheet& sheet, const std::string& name,
                                       std::string_view state = {});
 
 // Whether the widget kind takes presses, drags or typing.
-[[nodiscard]] bool isControl(engine::WidgetKind kind);
+[[nodiscard]] bool isControl(WidgetKind kind);
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine

@@ -1,8 +1,6 @@
-#include "platform/desktop/look.hpp"
+#include "platform/engine/look.hpp"
 
-namespace pm::platform::desktop {
-
-using engine::WidgetKind;
+namespace pm::engine {
 
 bool isControl(WidgetKind kind) {
     switch (kind) {
@@ -18,16 +16,16 @@ bool isControl(WidgetKind kind) {
     }
 }
 
-engine::Style lookOf(const engine::StyleSheet& sheet, const engine::Widget& w,
+Style lookOf(const StyleSheet& sheet, const Widget& w,
                      const WidgetStates& states) {
-    const std::string kind(engine::kindName(w.kind()));
+    const std::string kind(kindName(w.kind()));
     const bool own = !w.style.empty() && w.style != kind;
-    engine::Style s = engine::resolveStyle(sheet, kind);
-    if (own) s = s.mergedWith(engine::resolveStyle(sheet, w.style));
+    Style s = resolveStyle(sheet, kind);
+    if (own) s = s.mergedWith(resolveStyle(sheet, w.style));
     const auto state = [&](bool active, const char* suffix) {
         if (!active) return;
-        s = s.mergedWith(engine::resolveStyle(sheet, kind + suffix));
-        if (own) s = s.mergedWith(engine::resolveStyle(sheet, w.style + suffix));
+        s = s.mergedWith(resolveStyle(sheet, kind + suffix));
+        if (own) s = s.mergedWith(resolveStyle(sheet, w.style + suffix));
     };
     state(states.on, ":on");
     state(states.focused, ":focused");
@@ -36,12 +34,12 @@ engine::Style lookOf(const engine::StyleSheet& sheet, const engine::Widget& w,
     return s;
 }
 
-engine::Style namedLook(const engine::StyleSheet& sheet, const std::string& name,
+Style namedLook(const StyleSheet& sheet, const std::string& name,
                         std::string_view state) {
-    engine::Style s = engine::resolveStyle(sheet, name);
+    Style s = resolveStyle(sheet, name);
     if (!state.empty())
-        s = s.mergedWith(engine::resolveStyle(sheet, name + ":" + std::string(state)));
+        s = s.mergedWith(resolveStyle(sheet, name + ":" + std::string(state)));
     return s;
 }
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine

@@ -1,15 +1,12 @@
-#include "platform/desktop/input_router.hpp"
+#include "platform/engine/interaction.hpp"
 
 #include <cmath>
-#include <functional>
 
-#include "platform/desktop/look.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/look.hpp"
 
-namespace pm::platform::desktop {
+namespace pm::engine {
 namespace {
-
-using engine::Widget;
-using engine::WidgetKind;
 
 // How far the pointer moves before a press inside a list becomes a scroll.
 constexpr float kDragThreshold = 12;
@@ -30,35 +27,37 @@ std::size_t nextChar(const std::string& s, std::size_t i) {
 }
 
 // Whether a widget that is no control still stops presses reaching what lies under it.
-bool blocks(const engine::StyleSheet& sheet, const Widget& w) {
+bool blocks(const StyleSheet& sheet, const Widget& w) {
     if (w.kind() == WidgetKind::Image) {
-        const auto& img = static_cast<const engine::Image&>(w);
+        const auto& img = static_cast<const Image&>(w);
         if (img.picture) return true;
     }
     if (w.kind() != WidgetKind::View && w.kind() != WidgetKind::Image) return false;
-    const engine::Style s = lookOf(sheet, w);
+    const Style s = lookOf(sheet, w);
     return s.background && s.background->a > 0;
 }
 
-// The control a hit belongs to: the widget itself or its nearest control ancestor.
+ScrollRect* listOf(Widget* hit) {
+    for (Widget* w = hit; w; w = w->parent())
+        if (auto* list = dynamic_cast<ScrollRect*>(w)) return list;
+    return nullptr;
+}
+
+std::string quoted(const Widget& w) {
+    return "'" + w.path() + "'";
+}
+
+}  // namespace
+
 Widget* controlOf(Widget* hit) {
     for (Widget* w = hit; w; w = w->parent())
         if (isControl(w->kind()) && w->kind() != WidgetKind::ScrollRect) return w;
     return nullptr;
 }
 
-engine::ScrollRect* listOf(Widget* hit) {
-    for (Widget* w = hit; w; w = w->parent())
-        if (auto* list = dynamic_cast<engine::ScrollRect*>(w)) return list;
-    return nullptr;
-}
+Interaction::Interaction(Engine& engine) : engine_(engine) {}
 
-}  // namespace
-
-InputRouter::InputRouter(engine::Engine& engine, SceneRenderer& renderer, InteractionState& state)
-    : engine_(engine), renderer_(renderer), state_(state) {}
-
-bool InputRouter::alive(const Widget* w) const {
+bool Interaction::alive(const Widget* w) const {
     if (!w) return false;
     const std::function<bool(const Widget&)> contains = [&](const Widget& at) {
         if (&at == w) return true;
@@ -69,7 +68,7 @@ bool InputRouter::alive(const Widget* w) const {
     return contains(engine_.scene().root());
 }
 
-void InputRouter::revalidate() {
+void Interaction::revalidate() {
     const auto usable = [&](const Widget* w) { return alive(w) && w->reachable(); };
     if (held_ && !usable(held_)) {
         held_ = nullptr;
@@ -84,7 +83,6 @@ void InputRouter::revalidate() {
     if (state_.editing) {
         if (!alive(state_.editing)) {
             state_.editing = nullptr;
-            SDL_StopTextInput();
         } else if (!state_.editing->reachable()) {
             finishEditing();
         } else if (state_.caret > state_.editing->text().size()) {
@@ -93,8 +91,8 @@ void InputRouter::revalidate() {
     }
 }
 
-Widget* InputRouter::hitTest(float x, float y) const {
-    const engine::Scene& scene = engine_.scene();
+Widget* Interaction::hitTest(float x, float y) const {
+    const Scene& scene = engine_.scene();
     Widget* best = nullptr;
     // Later siblings are drawn over earlier ones, so the last hit in drawing order wins.
     const std::function<void(Widget&, const Box&, const Clip&)> visit =
@@ -110,11 +108,65 @@ Widget* InputRouter::hitTest(float x, float y) const {
     return best;
 }
 
-bool InputRouter::handleOpenList(float x, float y) {
-    engine::Dropdown* d = state_.openDropdown;
+Interaction::TapCheck Interaction::checkTap(const Widget& target) const {
+    const Placed placed = placementOf(target);
+    TapCheck t{placed.box.centreX(), placed.box.centreY(), {}};
+    const std::string name = quoted(target);
+    for (const Widget* w = &target; w; w = w->parent()) {
+        if (!w->shown()) {
+            t.problem = name + " is hidden" + (w == &target ? "" : " (" + quoted(*w) + " is hidden)");
+            return t;
+        }
+    }
+    if (!isControl(target.kind()) || target.kind() == WidgetKind::ScrollRect) {
+        t.problem = name + " is a " + std::string(kindName(target.kind())) +
+                    ", which takes no taps";
+        return t;
+    }
+    if (!placed.clip.contains(t.x, t.y)) {
+        const ScrollRect* list = nullptr;
+        for (Widget* w = target.parent(); w && !list; w = w->parent())
+            list = dynamic_cast<const ScrollRect*>(w);
+        t.problem = name + " is out of the scrolled area" + (list ? " of " + quoted(*list) : "");
+        return t;
+    }
+    const Box screen = rootBox(engine_.scene().root());
+    if (!screen.contains(t.x, t.y)) {
+        t.problem = name + " is off the screen";
+        return t;
+    }
+    if (state_.openDropdown) {
+        t.problem = "the open list of " + quoted(*state_.openDropdown) + " takes the tap";
+        return t;
+    }
+    Widget* hit = hitTest(t.x, t.y);
+    Widget* control = controlOf(hit);
+    if (control != &target) {
+        const Widget* cover = control ? control : hit;
+        t.problem = name + " is covered by " + (cover ? quoted(*cover) : std::string("nothing"));
+        return t;
+    }
+    if (!target.reachable()) {
+        const Widget* locked = &target;
+        for (const Widget* w = &target; w; w = w->parent())
+            if (!w->interactable()) locked = w;
+        t.problem = name + " is not interactable" +
+                    (locked == &target ? "" : " (" + quoted(*locked) + " is not)");
+        return t;
+    }
+    return t;
+}
+
+std::size_t Interaction::caretFor(const TextField& field, float x) const {
+    return caretAt ? caretAt(field, x) : field.text().size();
+}
+
+bool Interaction::handleOpenList(float x, float y) {
+    Dropdown* d = state_.openDropdown;
     if (!d) return false;
     state_.openDropdown = nullptr;
-    const auto rows = dropdownRows(placementOf(*d).box, d->options.size(), kScreenHeight);
+    const float screenHeight = engine_.scene().root().rect.h;
+    const auto rows = dropdownRows(placementOf(*d).box, d->options.size(), screenHeight);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].contains(x, y)) {
             engine_.selectOption(*d, static_cast<int>(i));
@@ -126,7 +178,7 @@ bool InputRouter::handleOpenList(float x, float y) {
     return true;
 }
 
-void InputRouter::pointerDown(float x, float y) {
+void Interaction::pointerDown(float x, float y) {
     revalidate();
     if (handleOpenList(x, y)) return;
     Widget* hit = hitTest(x, y);
@@ -151,7 +203,7 @@ void InputRouter::pointerDown(float x, float y) {
             state_.pressed = control;
             break;
         case WidgetKind::Slider: {
-            sliding_ = static_cast<engine::Slider*>(control);
+            sliding_ = static_cast<Slider*>(control);
             list_ = nullptr;  // dragging a slider never scrolls
             engine_.setSliderValue(*sliding_, sliderValueAt(placementOf(*sliding_).box, x));
             revalidate();
@@ -159,21 +211,20 @@ void InputRouter::pointerDown(float x, float y) {
         }
         case WidgetKind::TextField:
             if (state_.editing != control)
-                startEditing(static_cast<engine::TextField&>(*control), x);
+                startEditing(static_cast<TextField&>(*control), x);
             else
-                state_.caret = renderer_.caretAt(engine_.scene(), *state_.editing, state_, x);
-            state_.caretSince = state_.now;
+                state_.caret = caretFor(*state_.editing, x);
+            state_.caretSince = engine_.now();
             break;
         default:
             break;
     }
 }
 
-void InputRouter::pointerMove(float x, float y) {
+void Interaction::pointerMove(float x, float y) {
     if (sliding_) {
         revalidate();
-        if (sliding_)
-            engine_.setSliderValue(*sliding_, sliderValueAt(placementOf(*sliding_).box, x));
+        if (sliding_) engine_.setSliderValue(*sliding_, sliderValueAt(placementOf(*sliding_).box, x));
         revalidate();
         return;
     }
@@ -190,7 +241,7 @@ void InputRouter::pointerMove(float x, float y) {
     if (held_) state_.pressed = controlOf(hitTest(x, y)) == held_ ? held_ : nullptr;
 }
 
-void InputRouter::pointerUp(float x, float y) {
+void Interaction::pointerUp(float x, float y) {
     revalidate();
     Widget* held = held_;
     const bool clicked = held && !dragging_ && controlOf(hitTest(x, y)) == held;
@@ -200,7 +251,7 @@ void InputRouter::pointerUp(float x, float y) {
     list_ = nullptr;
     dragging_ = false;
     if (!clicked) return;
-    if (auto* d = dynamic_cast<engine::Dropdown*>(held)) {
+    if (auto* d = dynamic_cast<Dropdown*>(held)) {
         engine_.scene().setSelected(d);
         if (!d->options.empty()) state_.openDropdown = d;
         return;
@@ -209,29 +260,27 @@ void InputRouter::pointerUp(float x, float y) {
     revalidate();
 }
 
-void InputRouter::wheel(float x, float y, float notches) {
+void Interaction::wheel(float x, float y, float notches) {
     revalidate();
     if (state_.openDropdown) return;
-    if (engine::ScrollRect* list = listOf(hitTest(x, y))) list->scrollBy(-notches * kWheelStep);
+    if (ScrollRect* list = listOf(hitTest(x, y))) list->scrollBy(-notches * kWheelStep);
 }
 
-void InputRouter::startEditing(engine::TextField& field, float x) {
+void Interaction::startEditing(TextField& field, float x) {
     engine_.scene().setSelected(&field);
     state_.editing = &field;
-    state_.caret = renderer_.caretAt(engine_.scene(), field, state_, x);
-    state_.caretSince = state_.now;
-    SDL_StartTextInput();
+    state_.caret = caretFor(field, x);
+    state_.caretSince = engine_.now();
 }
 
-void InputRouter::finishEditing() {
-    engine::TextField* f = state_.editing;
+void Interaction::finishEditing() {
+    TextField* f = state_.editing;
     state_.editing = nullptr;
-    SDL_StopTextInput();
     if (f) engine_.dispatch("input", [f] { f->endEdit(); });
 }
 
-void InputRouter::editText(std::string text, std::size_t caret) {
-    engine::TextField* f = state_.editing;
+void Interaction::editText(std::string text, std::size_t caret) {
+    TextField* f = state_.editing;
     const std::string before = f->text();
     const std::size_t caretBefore = state_.caret;
     engine_.dispatch("input", [f, &text] { f->type(text); });
@@ -243,10 +292,10 @@ void InputRouter::editText(std::string text, std::size_t caret) {
         state_.caret = caretBefore;  // the field refused the edit
     else
         state_.caret = std::min(caret, f->text().size());
-    state_.caretSince = state_.now;
+    state_.caretSince = engine_.now();
 }
 
-void InputRouter::textInput(const std::string& utf8) {
+void Interaction::textInput(const std::string& utf8) {
     revalidate();
     if (!state_.editing) return;
     const std::string& t = state_.editing->text();
@@ -254,9 +303,9 @@ void InputRouter::textInput(const std::string& utf8) {
     editText(t.substr(0, c) + utf8 + t.substr(c), c + utf8.size());
 }
 
-void InputRouter::key(SDL_Keycode key, Uint16 modifiers) {
+void Interaction::key(Key key, KeyModifiers modifiers) {
     revalidate();
-    if (key == SDLK_ESCAPE && state_.openDropdown) {
+    if (key == Key::Escape && state_.openDropdown) {
         state_.openDropdown = nullptr;
         return;
     }
@@ -264,45 +313,42 @@ void InputRouter::key(SDL_Keycode key, Uint16 modifiers) {
     const std::string t = state_.editing->text();
     const std::size_t c = std::min(state_.caret, t.size());
     switch (key) {
-        case SDLK_BACKSPACE:
+        case Key::Backspace:
             if (c > 0) {
                 const std::size_t p = prevChar(t, c);
                 editText(t.substr(0, p) + t.substr(c), p);
             }
             break;
-        case SDLK_DELETE:
+        case Key::Delete:
             if (c < t.size()) editText(t.substr(0, c) + t.substr(nextChar(t, c)), c);
             break;
-        case SDLK_LEFT:
+        case Key::Left:
             state_.caret = prevChar(t, c);
             break;
-        case SDLK_RIGHT:
+        case Key::Right:
             state_.caret = nextChar(t, c);
             break;
-        case SDLK_HOME:
+        case Key::Home:
             state_.caret = 0;
             break;
-        case SDLK_END:
+        case Key::End:
             state_.caret = t.size();
             break;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-        case SDLK_TAB:
-        case SDLK_ESCAPE:
+        case Key::Enter:
+        case Key::Tab:
+        case Key::Escape:
             finishEditing();
             break;
-        case SDLK_v:
-            if ((modifiers & KMOD_CTRL) && SDL_HasClipboardText()) {
-                char* clip = SDL_GetClipboardText();
-                const std::string pasted = clip ? clip : "";
-                SDL_free(clip);
+        case Key::V:
+            if (modifiers.ctrl) {
+                const std::string pasted = clipboard_->read();
                 editText(t.substr(0, c) + pasted + t.substr(c), c + pasted.size());
             }
             break;
         default:
             break;
     }
-    state_.caretSince = state_.now;
+    state_.caretSince = engine_.now();
 }
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine

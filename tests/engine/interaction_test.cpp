@@ -1,13 +1,12 @@
-#include "platform/desktop/input_router.hpp"
+#include "platform/engine/interaction.hpp"
 
 #include <gtest/gtest.h>
 
-#include "desktop_fixture.hpp"
+#include "tests/engine/harness.hpp"
 
-namespace pm::platform::desktop {
+namespace pm::engine {
 namespace {
 
-using engine::Button;
 
 const char* kScene = R"({
   "styles": { "cover": { "background": "#000000" } },
@@ -32,17 +31,26 @@ const char* kScene = R"({
         { "kind": "button", "name": "Row3", "rect": [0, 300, 400, 100] } ] } ] } ] }
 })";
 
-struct InputRouterTest : ::testing::Test, platform::desktop::test::DesktopFixture {
+struct InteractionTest : ::testing::Test {
+    test::Harness harness;
+    Interaction* input = nullptr;
     std::map<std::string, int> clicks;
     std::vector<std::string> endEdits;
 
+    template <class W>
+    W& widget(const std::string& path) {
+        return harness.widget<W>(path);
+    }
+    Scene& scene() { return harness.engine->scene(); }
+    const InteractionState& state() const { return input->state(); }
+
     void SetUp() override {
-        load(kScene);
+        input = &harness.load(kScene, {}).interaction();
         for (const char* b : {"Go", "Off", "Locked/Inner", "Hidden", "Under", "L/Content/Row0",
                               "L/Content/Row1", "L/Content/Row3"})
             widget<Button>(b).onClick.addListener([this, b] { ++clicks[b]; });
         for (const char* f : {"F", "G"})
-            widget<engine::TextField>(f).onEndEdit.addListener(
+            widget<TextField>(f).onEndEdit.addListener(
                 [this, f](const std::string& t) { endEdits.push_back(std::string(f) + "=" + t); });
     }
     void click(float x, float y) {
@@ -54,7 +62,7 @@ struct InputRouterTest : ::testing::Test, platform::desktop::test::DesktopFixtur
     }
 };
 
-TEST_F(InputRouterTest, AClickReachesOnlyUsableButtons) {
+TEST_F(InteractionTest, AClickReachesOnlyUsableButtons) {
     click(150, 150);
     EXPECT_EQ(clicks["Go"], 1);
     EXPECT_EQ(scene().selected(), &widget<Button>("Go"));
@@ -65,63 +73,92 @@ TEST_F(InputRouterTest, AClickReachesOnlyUsableButtons) {
     EXPECT_EQ(clicks["Off"] + clicks["Locked/Inner"] + clicks["Hidden"] + clicks["Under"], 0);
     // A press that slides off the button before release does nothing.
     input->pointerDown(150, 150);
-    EXPECT_EQ(state.pressed, &widget<Button>("Go"));
+    EXPECT_EQ(state().pressed, &widget<Button>("Go"));
     input->pointerMove(350, 150);
-    EXPECT_EQ(state.pressed, nullptr);
+    EXPECT_EQ(state().pressed, nullptr);
     input->pointerUp(350, 150);
     EXPECT_EQ(clicks["Go"], 1);
 }
 
-TEST_F(InputRouterTest, AClickFlipsAToggle) {
-    click(200, 440);
-    EXPECT_TRUE(widget<engine::Toggle>("T").isOn());
-    click(200, 440);
-    EXPECT_FALSE(widget<engine::Toggle>("T").isOn());
+TEST_F(InteractionTest, ATapSaysWhyItWouldNotReachItsTarget) {
+    struct Case {
+        const char* target;
+        const char* problem;
+    };
+    for (const Case& c : {
+             Case{"Go", ""},
+             Case{"Off", "'Off' is not interactable"},
+             Case{"Locked/Inner", "'Locked/Inner' is not interactable ('Locked' is not)"},
+             Case{"Hidden", "'Hidden' is hidden"},
+             Case{"Under", "'Under' is covered by 'Cover'"},
+             Case{"L/Content/Row3", "'L/Content/Row3' is out of the scrolled area of 'L'"},
+             Case{"Go/Label", "'Go/Label' is a label, which takes no taps"},
+         }) {
+        const Widget* target = scene().find(c.target);
+        ASSERT_NE(target, nullptr) << c.target;
+        EXPECT_EQ(input->checkTap(*target).problem, c.problem) << c.target;
+    }
+    // Scrolled into view, the row takes the tap at its centre.
+    widget<ScrollRect>("L").scrollTo(250);
+    const auto row = input->checkTap(widget<Button>("L/Content/Row3"));
+    EXPECT_EQ(row.problem, "");
+    click(row.x, row.y);
+    EXPECT_EQ(clicks["L/Content/Row3"], 1);
+    // An open list takes every tap.
+    click(300, 745);
+    EXPECT_EQ(input->checkTap(widget<Button>("Go")).problem, "the open list of 'D' takes the tap");
 }
 
-TEST_F(InputRouterTest, TypingEditsAtTheCaretAndEnterEndsTheEdit) {
-    auto& f = widget<engine::TextField>("F");
+TEST_F(InteractionTest, AClickFlipsAToggle) {
+    click(200, 440);
+    EXPECT_TRUE(widget<Toggle>("T").isOn());
+    click(200, 440);
+    EXPECT_FALSE(widget<Toggle>("T").isOn());
+}
+
+TEST_F(InteractionTest, TypingEditsAtTheCaretAndEnterEndsTheEdit) {
+    auto& f = widget<TextField>("F");
     click(200, 545);
-    ASSERT_EQ(state.editing, &f);
+    ASSERT_EQ(state().editing, &f);
     EXPECT_EQ(scene().selected(), &f);
     type("12x3");  // a digits field refuses the letter and keeps the caret
     EXPECT_EQ(f.text(), "123");
-    EXPECT_EQ(state.caret, 3u);
-    input->key(SDLK_LEFT, 0);
-    input->key(SDLK_BACKSPACE, 0);
+    EXPECT_EQ(state().caret, 3u);
+    input->key(Key::Left);
+    input->key(Key::Backspace);
     EXPECT_EQ(f.text(), "13");
-    input->key(SDLK_HOME, 0);
+    input->key(Key::Home);
     type("9");
-    input->key(SDLK_END, 0);
+    input->key(Key::End);
     type("0");
-    input->key(SDLK_HOME, 0);
-    input->key(SDLK_DELETE, 0);
+    input->key(Key::Home);
+    input->key(Key::Delete);
     EXPECT_EQ(f.text(), "130");
     EXPECT_TRUE(endEdits.empty());
-    input->key(SDLK_RETURN, 0);
-    EXPECT_EQ(state.editing, nullptr);
+    input->key(Key::Enter);
+    EXPECT_EQ(state().editing, nullptr);
     EXPECT_EQ(endEdits, std::vector<std::string>{"F=130"});
     type("5");  // no field in focus
     EXPECT_EQ(f.text(), "130");
 }
 
-TEST_F(InputRouterTest, APressElsewhereOrTabEndsTheEdit) {
+TEST_F(InteractionTest, APressElsewhereOrTabEndsTheEdit) {
     click(500, 545);
     type("h");
     input->textInput("é");
-    input->key(SDLK_BACKSPACE, 0);  // removes the whole two-byte character
-    EXPECT_EQ(widget<engine::TextField>("G").text(), "h");
+    input->key(Key::Backspace);  // removes the whole two-byte character
+    EXPECT_EQ(widget<TextField>("G").text(), "h");
     click(150, 150);  // the press both ends the edit and clicks
     EXPECT_EQ(endEdits, std::vector<std::string>{"G=h"});
     EXPECT_EQ(clicks["Go"], 1);
     click(200, 545);
-    input->key(SDLK_TAB, 0);
+    input->key(Key::Tab);
     EXPECT_EQ(endEdits.size(), 2u);
-    EXPECT_EQ(state.editing, nullptr);
+    EXPECT_EQ(state().editing, nullptr);
 }
 
-TEST_F(InputRouterTest, ASliderFollowsThePointer) {
-    auto& s = widget<engine::Slider>("S");
+TEST_F(InteractionTest, ASliderFollowsThePointer) {
+    auto& s = widget<Slider>("S");
     const Box box = placementOf(s).box;
     const SliderGeometry g = sliderGeometry(box);
     input->pointerDown(g.trackX0 + 0.25f * (g.trackX1 - g.trackX0), 650);
@@ -133,26 +170,26 @@ TEST_F(InputRouterTest, ASliderFollowsThePointer) {
     EXPECT_FLOAT_EQ(s.value(), 1.0f);
 }
 
-TEST_F(InputRouterTest, ADropDownOpensItsListAndTakesTheChosenRow) {
-    auto& d = widget<engine::Dropdown>("D");
+TEST_F(InteractionTest, ADropDownOpensItsListAndTakesTheChosenRow) {
+    auto& d = widget<Dropdown>("D");
     int changes = 0;
     d.onValueChanged.addListener([&](int) { ++changes; });
     click(300, 745);
-    ASSERT_EQ(state.openDropdown, &d);
-    const auto rows = dropdownRows(placementOf(d).box, 3, kScreenHeight);
+    ASSERT_EQ(state().openDropdown, &d);
+    const auto rows = dropdownRows(placementOf(d).box, 3, 1280.0f);
     click(rows[2].x + 10, rows[2].y + 10);
     EXPECT_EQ(d.value(), 2);
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(state.openDropdown, nullptr);
+    EXPECT_EQ(state().openDropdown, nullptr);
     // A press outside the open list only closes it.
     click(300, 745);
     click(150, 150);
-    EXPECT_EQ(state.openDropdown, nullptr);
+    EXPECT_EQ(state().openDropdown, nullptr);
     EXPECT_EQ(clicks["Go"], 0);
 }
 
-TEST_F(InputRouterTest, DraggingAListScrollsItInsteadOfClicking) {
-    auto& list = widget<engine::ScrollRect>("L");
+TEST_F(InteractionTest, DraggingAListScrollsItInsteadOfClicking) {
+    auto& list = widget<ScrollRect>("L");
     input->pointerDown(300, 950);
     input->pointerMove(300, 900);
     input->pointerMove(300, 800);
@@ -170,16 +207,16 @@ TEST_F(InputRouterTest, DraggingAListScrollsItInsteadOfClicking) {
     EXPECT_EQ(clicks["L/Content/Row1"], 1);
 }
 
-TEST_F(InputRouterTest, AWidgetDestroyedWhileHeldIsForgotten) {
+TEST_F(InteractionTest, AWidgetDestroyedWhileHeldIsForgotten) {
     input->pointerDown(300, 1050);
     scene().destroy(widget<Button>("L/Content/Row1"));
     input->pointerUp(300, 1050);
-    EXPECT_EQ(state.pressed, nullptr);
+    EXPECT_EQ(state().pressed, nullptr);
     click(200, 545);
-    scene().destroy(widget<engine::TextField>("F"));
+    scene().destroy(widget<TextField>("F"));
     type("1");
-    EXPECT_EQ(state.editing, nullptr);
+    EXPECT_EQ(state().editing, nullptr);
 }
 
 }  // namespace
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine
