@@ -5,7 +5,7 @@ PRESSMARK_PACKAGES=(
   g++ cmake ninja-build pkg-config
   libicu-dev libspng-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libv4l-dev
 )
 
 pressmark_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }

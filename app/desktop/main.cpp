@@ -4,6 +4,7 @@
 
 #include "app/app_controllers.hpp"
 #include "app/desktop/desktop_options.hpp"
+#include "platform/common/camera_set.hpp"
 #include "platform/common/file_log.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/json_preferences.hpp"
@@ -16,6 +17,7 @@
 #include "platform/desktop/desktop_window.hpp"
 #include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/toast_overlay.hpp"
+#include "platform/desktop/v4l2_camera.hpp"
 #include "platform/desktop/unsupported_services.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
@@ -54,13 +56,12 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::DesktopScreen screen(window);
     desktop::DesktopJavaBridge bridge(toasts, log, clock);
     const auto audio = desktop::openAudio(log);
-    // The desktop has no camera, notification or share service of its own yet: their desktop
-    // forms say so once in the log. --test-camera gives the synthetic test-pattern camera.
-    std::unique_ptr<pm::platform::Camera> camera;
-    if (o.testCamera)
-        camera = std::make_unique<pm::platform::SyntheticCamera>(clock, 1);
-    else
-        camera = std::make_unique<desktop::UnsupportedCamera>(log);
+    // The real cameras, and with --test-camera the test-pattern camera listed after them.
+    desktop::V4l2Camera realCameras(log);
+    pm::platform::SyntheticCamera testCamera(clock, o.testCamera ? 1 : 0);
+    pm::platform::CameraSet cameras({&realCameras, &testCamera});
+    // The desktop has no notification or share service of its own yet: their desktop forms say
+    // so once in the log.
     desktop::UnsupportedNotifications notifications(log);
     desktop::UnsupportedShareSheet share(log);
     // Advertisements are still the scripted stand-in that fills every request.
@@ -72,7 +73,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     services.prefs = &prefs;
     services.audio = audio.get();
     services.images = &images;
-    services.camera = camera.get();
+    services.camera = &cameras;
     services.screen = &screen;
     services.bridge = &bridge;
     services.notifications = &notifications;

@@ -1,14 +1,13 @@
 #pragma once
 // Desktop forms of the services this desktop does not offer yet. Each says so once in the log,
-// the first time the app asks for it, and otherwise does nothing: no camera is listed, no
-// notification is sent, nothing is shared.
+// the first time the app asks for it, and otherwise does nothing: no notification is sent,
+// nothing is shared.
 
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "platform/camera.hpp"
 #include "platform/debug_log.hpp"
 #include "platform/notifications.hpp"
 #include "platform/share_sheet.hpp"
@@ -29,19 +28,6 @@ class OnceNotice {
     DebugLog& log_;
     std::string line_;
     bool said_ = false;
-};
-
-class UnsupportedCamera final : public Camera {
-  public:
-    explicit UnsupportedCamera(DebugLog& log)
-        : notice_(log, "camera: none on this desktop (--test-camera gives a test pattern)") {}
-    [[nodiscard]] std::vector<CameraDevice> devices() override;
-    std::unique_ptr<CameraStream> open(const std::string& name) override;
-    [[nodiscard]] bool hasPermission() const override { return true; }
-    void requestPermission() override {}
-
-  private:
-    OnceNotice notice_;
 };
 
 class UnsupportedNotifications final : public Notifications {
