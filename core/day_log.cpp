@@ -1,5 +1,6 @@
 #include "core/day_log.hpp"
 
+#include <limits>
 #include <stdexcept>
 
 namespace pm::core {
@@ -40,9 +41,37 @@ std::int32_t readTotal(const std::string& path, const CultureFormats& culture) {
     return totalOf(readAllLines(path), culture);
 }
 
+std::int32_t recountedTotal(const std::vector<std::string>& lines, const CultureFormats& culture,
+                            std::size_t* counted) {
+    std::int64_t sum = 0;
+    std::size_t n = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = lines[i];
+        try {
+            sum += culture.parseInt(line.substr(0, line.find(';')));
+            ++n;
+        } catch (const FormatError&) {
+            // An entry that does not read adds nothing; the others still count.
+        }
+    }
+    if (counted) *counted = n;
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum > kMax ? kMax : sum < kMin ? kMin : sum);
+}
+
+std::optional<std::int32_t> addedToTotal(std::int32_t total, std::int32_t count) {
+    const std::int64_t sum = std::int64_t{total} + count;
+    if (sum > std::numeric_limits<std::int32_t>::max() ||
+        sum < std::numeric_limits<std::int32_t>::min())
+        return std::nullopt;
+    return static_cast<std::int32_t>(sum);
+}
+
 std::vector<std::string> withEntry(std::vector<std::string> lines, std::int32_t total,
                                    std::string_view countText, std::string_view timeText) {
-    lines.at(0) = std::to_string(total);
+    if (lines.empty()) lines.emplace_back();
+    lines.front() = std::to_string(total);
     std::string entry(countText);
     entry += ';';
     entry += timeText;

@@ -10,6 +10,7 @@
 // through a temporary file, so a crash mid-write never loses the day's total.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,18 @@ void createDayLog(const std::string& path);
 // Reads the file (throws std::runtime_error when it cannot) and takes its total.
 [[nodiscard]] std::int32_t readTotal(const std::string& path, const CultureFormats& culture);
 
-// The lines with line 1 replaced by `total` and the entry "countText;timeText" appended. Throws
-// std::out_of_range for a DayLog without a line 1.
+// A damaged line 1 is recounted from the entries: the sum of the counts that read as whole
+// numbers (entries that do not are left out), capped at the largest total. `counted` receives how
+// many entries were summed.
+[[nodiscard]] std::int32_t recountedTotal(const std::vector<std::string>& lines,
+                                          const CultureFormats& culture,
+                                          std::size_t* counted = nullptr);
+
+// The day's total with `count` added, or nothing when it would not fit 32 bits.
+[[nodiscard]] std::optional<std::int32_t> addedToTotal(std::int32_t total, std::int32_t count);
+
+// The lines with line 1 replaced by `total` and the entry "countText;timeText" appended. A DayLog
+// without any line gets its line 1 first.
 [[nodiscard]] std::vector<std::string> withEntry(std::vector<std::string> lines, std::int32_t total,
                                                  std::string_view countText,
                                                  std::string_view timeText);

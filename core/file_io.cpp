@@ -15,9 +15,10 @@
 namespace pm::core {
 namespace {
 
+// A system_error, so a caller can tell the user the reason without the path.
 [[noreturn]] void fail(std::string_view what, const std::filesystem::path& path, int error) {
-    throw std::runtime_error(std::string(what) + " '" + path.string() +
-                             "': " + std::generic_category().message(error));
+    throw std::system_error(error, std::generic_category(),
+                            std::string(what) + " '" + path.string() + "'");
 }
 
 // Closes the descriptor on every path out of a function.

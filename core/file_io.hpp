@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe whole-file writes, and the folder listing the app sorts by
-// creation time. Every failure throws std::runtime_error naming the file and the OS error.
+// creation time. Every failure throws std::system_error (a std::runtime_error) naming the
+// file and the OS error.
 
 #include <cstdint>
 #include <filesystem>

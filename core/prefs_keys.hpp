@@ -11,6 +11,12 @@ namespace pm::core::prefs {
 inline constexpr std::string_view kAverageTime = "AverageTime";
 inline constexpr float kAverageTimeWhenAbsent = 3.0f;
 inline constexpr float kMinAverageTime = 0.5f;
+inline constexpr float kMaxAverageTime = 99.0f;
+// A stored average is used when it is a period the average field could hold: above 0, finite, at
+// most 99. Anything else reads as absent.
+[[nodiscard]] inline bool isUsableAverageTime(float seconds) {
+    return seconds > 0 && seconds <= kMaxAverageTime;  // false for NaN; +inf is above 99
+}
 
 // int, 0 or 1: whether the last session ran in metronome mode / had ticks on. Written at every
 // "GO!"; at start only the value 1 turns a toggle on, so absent (0) leaves the scene's state.

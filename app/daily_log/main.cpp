@@ -12,8 +12,8 @@ namespace pm::app {
 
 namespace fs = std::filesystem;
 
-// The start sequence. It catches nothing: a failing step ends it there, the steps before keep
-// their effect and the later ones do not run (the engine logs the failure).
+// The start sequence. A step that fails says so and the sequence goes on: the home screen and
+// the tempo settings are always restored, whatever state the files are in.
 void Main::start() {
     const auto& s = services();
     s.screen->setResolution(720, 1280, true);
@@ -28,19 +28,7 @@ void Main::start() {
     RequestInterstitial();
 
     dateString = todayKey();
-
-    const std::string todayLog = dayLogPathOf(dateString);
-    if (!fs::exists(DataFolderPath)) {
-        fs::create_directories(DataFolderPath);
-        fs::create_directories(PicsFolderPath);
-        numPushups = 0;
-        core::createDayLog(todayLog);
-    } else if (fs::exists(todayLog)) {
-        numPushups = core::readTotal(todayLog, *s.culture);
-    } else {
-        numPushups = 0;
-        core::createDayLog(todayLog);
-    }
+    openToday();
 
     DT = s.clock->localNow().date();
     TodayText->setText(core::todayText(DT, *s.culture));
@@ -48,7 +36,12 @@ void Main::start() {
 
     pos = true;
     restoreTempoSettings();
-    UpdateTodayPic();
+    try {
+        UpdateTodayPic();
+    } catch (const std::exception& e) {
+        // The scene's picture stays; the photo is no reason to lose the rest of the start.
+        s.log->log("today's photo is not shown: " + std::string(e.what()));
+    }
     restoreModes();
 
     const std::string manualKey(core::prefs::kManualInput);
@@ -57,6 +50,27 @@ void Main::start() {
 
     // Last: whatever the restore steps did to the slider, the home screen shows without it.
     MetronomeSlider->setShown(false);
+}
+
+// Creates the folders at the first start and today's DayLog where there is none, or takes the
+// total of the one there. A log that cannot be opened leaves the total at 0 and is said; a
+// recording then says again why it cannot be saved.
+void Main::openToday() {
+    const std::string todayLog = dayLogPathOf(dateString);
+    numPushups = 0;
+    try {
+        if (!fs::exists(DataFolderPath)) {
+            fs::create_directories(DataFolderPath);
+            fs::create_directories(PicsFolderPath);
+            core::createDayLog(todayLog);
+        } else if (fs::exists(todayLog)) {
+            numPushups = readDayTotal(todayLog);
+        } else {
+            core::createDayLog(todayLog);
+        }
+    } catch (const std::exception& e) {
+        sayFailure("Today's log cannot be opened, so counts cannot be saved", e);
+    }
 }
 
 void Main::onApplicationFocus(bool hasFocus) {

@@ -15,6 +15,7 @@
 // the scene. The daily goal is fixed (core::kDailyGoal).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -185,6 +186,7 @@ class Main final : public engine::Controller {
     void showInterstitialIfLoaded();
 
     void CrunchPUtime();
+    void openToday();
     void restoreTempoSettings();
     void restoreModes();
     void setTickLabel(const std::string& text);
@@ -200,9 +202,28 @@ class Main final : public engine::Controller {
     void MetronomeTick();
     void updateAverage();
 
-    void NewEntry();
+    void NewEntry(const std::string& path, std::int32_t total);
     void refreshHomeTexts();
-    void openDay(const std::string& dayKey);
+
+    // --- Saying what went wrong (app/daily_log/main_feedback.cpp) ---
+    // One toast for the user and one line for the log.
+    void say(const std::string& toast, const std::string& logLine) const;
+    // "<what> (<the OS's reason>)" as the toast, with the whole error in the log.
+    void sayFailure(const std::string& what, const std::exception& e) const;
+    // Says why a count was not recorded and ends the handler: the scene's actions after it
+    // (leaving the view) do not run, so the count stays in its field to try again.
+    [[noreturn]] void refuseRecording(const std::string& why, const std::string& detail) const;
+    // The count a field holds, or a hint under the field and a refusal when it is not one.
+    [[nodiscard]] std::int32_t countIn(engine::TextField& field) const;
+    // A DayLog's total; a line 1 that is not a whole number is recounted from the entries and
+    // said once.
+    [[nodiscard]] std::int32_t readDayTotal(const std::string& path) const;
+    // Writes the entry and the new total; refuses, with nothing changed, when it cannot.
+    void writeEntry(const std::string& path, std::int32_t total, const std::string& countText,
+                    const core::LocalDateTime& moment) const;
+    // A preference the app can live without (the count is already saved): said, not fatal.
+    void storeOptional(const std::string& what, const std::function<void()>& store) const;
+
     [[nodiscard]] std::string todayKey() const;
     [[nodiscard]] std::string dayLogPathOf(const std::string& dayKey) const;
     [[nodiscard]] const platform::SoundClip& clip(std::size_t index) const;

@@ -1,4 +1,6 @@
-// Recording a finished session or a hand-entered count into today's DayLog.
+// Recording a finished session or a hand-entered count into today's DayLog. Nothing on screen
+// changes until the entry is on disk: a count that is refused, or a write that fails, leaves the
+// total, the home texts and the day as they were and the count in its field, and says why.
 #include <cstdint>
 #include <filesystem>
 
@@ -6,6 +8,7 @@
 #include "core/day_log.hpp"
 #include "core/home_texts.hpp"
 #include "core/prefs_keys.hpp"
+#include "core/tempo_rules.hpp"
 
 namespace pm::app {
 namespace {
@@ -13,62 +16,98 @@ namespace {
 // What a hand-entered count is kept within while it is typed.
 constexpr std::int32_t kManualCountMax = 1000;
 
-// The total wraps at 32 bits rather than overflowing into undefined behaviour.
-std::int32_t added(std::int32_t total, std::int32_t count) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(total) +
-                                     static_cast<std::uint32_t>(count));
-}
-
 }  // namespace
 
 void Main::SubmitStats() {
-    const auto& culture = *services().culture;
+    const auto& s = services();
+    const std::int32_t count = countIn(*PushupInputField);
+    // A session ended after midnight starts the new day with its count alone; nothing is added to
+    // the previous day. A log of the new day exists only if the clock went back; it is kept.
     const std::string today = todayKey();
-    if (today != dateString) {
-        // The session count starts the new day; nothing is added to the previous one.
-        dateString = today;
-        TodayText->setText(core::todayTextAfterSessionDayChange(DT, culture));
-        openDay(dateString);
+    const bool dayChanged = today != dateString;
+    const std::string path = dayLogPathOf(today);
+    std::int32_t base = numPushups;
+    if (dayChanged) {
+        try {
+            if (std::filesystem::exists(path)) {
+                base = readDayTotal(path);
+            } else {
+                base = 0;
+                core::createDayLog(path);
+            }
+        } catch (const std::exception& e) {
+            refuseRecording("the new day's log cannot be opened", e.what());
+        }
     }
-    numPushups = added(numPushups, culture.parseInt(PushupInputField->text()));
+    const auto total = core::addedToTotal(base, count);
+    if (!total)
+        refuseRecording("the day's total cannot go past 2147483647",
+                        "the total " + std::to_string(base) + " + " + std::to_string(count) +
+                            " does not fit 32 bits");
+    NewEntry(path, *total);
+
+    if (dayChanged) {
+        dateString = today;
+        TodayText->setText(core::todayTextAfterSessionDayChange(DT, *s.culture));
+    }
+    numPushups = *total;
     refreshHomeTexts();
-    NewEntry();
 
     if (!MetronomeToggle->isOn()) {
         if (averageTime < core::prefs::kMinAverageTime) averageTime = core::prefs::kMinAverageTime;
-        services().prefs->setFloat(std::string(core::prefs::kAverageTime), averageTime);
-        AverageTimeGuestimator->setText(culture.formatFloat(averageTime));
+        storeOptional("average time", [&] {
+            s.prefs->setFloat(std::string(core::prefs::kAverageTime), averageTime);
+        });
+        AverageTimeGuestimator->setText(s.culture->formatFloat(averageTime));
+        // The field is the free-mode period: its tick label follows it.
+        setTickLabel(core::tickLabelEvery(averageTime * 0.25f, *s.culture));
     }
     showInterstitialIfLoaded();
 }
 
 // The entry carries the moment the session ended, not that of the submission.
-void Main::NewEntry() {
-    core::recordEntry(dayLogPathOf(dateString), numPushups, PushupInputField->text(), TimerEndTime,
-                      *services().culture);
+void Main::NewEntry(const std::string& path, std::int32_t total) {
+    writeEntry(path, total, PushupInputField->text(), TimerEndTime);
 }
 
 void Main::onSubmitManual() {
     const auto& s = services();
-    const std::int32_t count = s.culture->parseInt(ManualInputField->text());
-    numPushups = added(numPushups, count);
-    s.prefs->setInt(std::string(core::prefs::kManualInput), count);
-    refreshHomeTexts();
+    const std::int32_t count = countIn(*ManualInputField);
+    const auto total = core::addedToTotal(numPushups, count);
+    if (!total)
+        refuseRecording("the day's total cannot go past 2147483647",
+                        "the total " + std::to_string(numPushups) + " + " +
+                            std::to_string(count) + " does not fit 32 bits");
     // Into the day the app is on, before the day is checked: across midnight a manual count
     // still lands in the previous day's log.
-    core::recordEntry(dayLogPathOf(dateString), numPushups, ManualInputField->text(),
-                      s.clock->localNow(), *s.culture);
+    writeEntry(dayLogPathOf(dateString), *total, ManualInputField->text(), s.clock->localNow());
+    numPushups = *total;
+    storeOptional("last manual count",
+                  [&] { s.prefs->setInt(std::string(core::prefs::kManualInput), count); });
+    refreshHomeTexts();
 
     const std::string today = todayKey();
     if (today != dateString) {
+        // A log of the new day exists only if the clock went back across midnight; it is kept.
+        const std::string path = dayLogPathOf(today);
+        const bool existing = std::filesystem::exists(path);
+        std::int32_t newTotal = 0;
+        try {
+            if (existing)
+                newTotal = readDayTotal(path);
+            else
+                core::createDayLog(path);
+        } catch (const std::exception& e) {
+            // The count is saved; the day moves on at the next recording that can open it.
+            say("The new day's log cannot be opened; counts still go to yesterday",
+                "cannot open the day log '" + path + "': " + e.what());
+            showInterstitialIfLoaded();
+            return;
+        }
         dateString = today;
         TodayText->setText(core::todayTextAfterManualDayChange(DT, *s.culture));
-        const std::string path = dayLogPathOf(dateString);
-        // A log of the new day exists only if the clock went back across midnight; it is kept.
-        const bool existing = std::filesystem::exists(path);
-        numPushups = existing ? core::readTotal(path, *s.culture) : 0;
+        numPushups = newTotal;
         refreshHomeTexts();
-        if (!existing) core::createDayLog(path);
     }
     showInterstitialIfLoaded();
 }
@@ -79,18 +118,6 @@ void Main::onManualChanged() {
         ManualInputField->setText("0");
     else if (value > kManualCountMax)
         ManualInputField->setText("1000");
-}
-
-// A new day's log starts at "0"; one that already exists (the clock went back across midnight)
-// is kept and its total taken, as start-up does.
-void Main::openDay(const std::string& dayKey) {
-    const std::string path = dayLogPathOf(dayKey);
-    if (std::filesystem::exists(path)) {
-        numPushups = core::readTotal(path, *services().culture);
-    } else {
-        core::createDayLog(path);
-        numPushups = 0;
-    }
 }
 
 }  // namespace pm::app

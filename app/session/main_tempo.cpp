@@ -1,6 +1,8 @@
 // The tempo settings: the mode, the phase lengths, the average time per push-up, the ticks and
 // the encouragement toggles, and their restore at start.
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "app/daily_log/main.hpp"
 #include "core/prefs_keys.hpp"
@@ -10,6 +12,13 @@ namespace pm::app {
 namespace {
 
 using core::TempoField;
+
+// A float for the log, whatever it holds (nan, inf).
+std::string plainNumber(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
 
 // The three stages every time field runs: the fixed replacements, the parse, the clamp. The
 // phase fields store the parsed value at once (`value`), so a clamp overwrites it; a text that
@@ -117,8 +126,16 @@ void Main::OnPosNegToggle() {
 void Main::restoreTempoSettings() {
     const auto& s = services();
     const std::string key(core::prefs::kAverageTime);
-    averageTime =
-        s.prefs->hasKey(key) ? s.prefs->getFloat(key) : core::prefs::kAverageTimeWhenAbsent;
+    averageTime = core::prefs::kAverageTimeWhenAbsent;
+    if (s.prefs->hasKey(key)) {
+        const float stored = s.prefs->getFloat(key);
+        // A period the average field could never hold (a damaged or foreign file) would count
+        // at any rate at all, or never: it is taken as missing.
+        if (core::prefs::isUsableAverageTime(stored))
+            averageTime = stored;
+        else
+            s.log->log("stored AverageTime " + plainNumber(stored) + " is out of range; using 3");
+    }
     AverageTimeGuestimator->setText(s.culture->formatFloat(averageTime));
     setTickLabel(core::tickLabelEvery(averageTime * 0.25f, *s.culture));
 }

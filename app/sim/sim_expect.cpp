@@ -30,6 +30,11 @@ void SimWorld::expect(const Command& c) {
         const std::string found = widgetText(target(w[2].text));
         if (found != w[3].text)
             fail(w[2].text + " text " + quotedText(w[3].text), quotedText(found));
+    } else if (what == "hint") {
+        need(4, "hint TARGET \"TEXT\"");
+        const std::string& found = targetAs<engine::TextField>(w[2].text, "text field").hint;
+        if (found != w[3].text)
+            fail(w[2].text + " hint " + quotedText(w[3].text), quotedText(found));
     } else if (what == "shown" || what == "hidden") {
         need(3, "shown|hidden TARGET");
         const bool shown = target(w[2].text).shownInHierarchy();

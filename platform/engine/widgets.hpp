@@ -57,6 +57,9 @@ class TextField final : public Widget {
     ContentType contentType = ContentType::Standard;
     int characterLimit = 0;  // 0 = none
     std::string placeholder;
+    // What is wrong with the text as it stands, shown under the field with an error look until
+    // the app clears it; empty when nothing is.
+    std::string hint;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 

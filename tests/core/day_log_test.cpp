@@ -127,14 +127,46 @@ TEST_F(DayLogFiles, RecordingNormalisesTheLineEndsOfWhatItRewrites) {
     EXPECT_EQ(read("d"), "15\n10;09:00AM\n5;09:30PM\n");
 }
 
-TEST_F(DayLogFiles, RecordingIntoAMissingOrEmptyDayLogWritesNothing) {
+TEST_F(DayLogFiles, RecordingIntoAMissingDayLogWritesNothing) {
     EXPECT_THROW(recordEntry(path("missing"), 5, "5", at("2021-03-05 10:00:00"), culture_),
                  std::runtime_error);
     EXPECT_FALSE(fs::exists(path("missing")));
+}
+
+// An empty file (a damaged day, recounted as 0) gets its total line back with the entry.
+TEST_F(DayLogFiles, RecordingIntoAnEmptyDayLogWritesTheTotalLineFirst) {
     write("empty", "");
-    EXPECT_THROW(recordEntry(path("empty"), 5, "5", at("2021-03-05 10:00:00"), culture_),
-                 std::out_of_range);
-    EXPECT_EQ(read("empty"), "");
+    recordEntry(path("empty"), 5, "5", at("2021-03-05 10:00:00"), culture_);
+    EXPECT_EQ(read("empty"), "5\n5;10:00AM\n");
+}
+
+TEST(DayLogRecount, ADamagedTotalIsTheSumOfTheEntriesThatRead) {
+    const FakeCulture culture;
+    struct Case {
+        std::vector<std::string> lines;
+        std::int32_t total;
+        std::size_t counted;
+    };
+    const Case cases[] = {
+        {{"3O", "10;08:00AM", "20;09:00AM"}, 30, 2},
+        {{}, 0, 0},
+        {{"x"}, 0, 0},
+        // Entries that do not read are left out; a count without its time still counts.
+        {{"?", "10;08:00AM", "ten;09:00AM", "", "7"}, 17, 2},
+        {{"?", "2147483647;08:00AM", "5;09:00AM"}, 2147483647, 2},
+    };
+    for (const auto& c : cases) {
+        std::size_t counted = 99;
+        EXPECT_EQ(recountedTotal(c.lines, culture, &counted), c.total) << c.lines.size();
+        EXPECT_EQ(counted, c.counted) << c.lines.size();
+    }
+}
+
+TEST(DayLogRecount, ATotalThatWouldPassThirtyTwoBitsIsRefused) {
+    EXPECT_EQ(addedToTotal(35, 25), 60);
+    EXPECT_EQ(addedToTotal(0, 2147483647), 2147483647);
+    EXPECT_EQ(addedToTotal(1940, 2147483647), std::nullopt);
+    EXPECT_EQ(addedToTotal(-2147483647 - 1, -1), std::nullopt);
 }
 
 TEST_F(DayLogFiles, DayLogsAreListedByCreationTimeNotByName) {
