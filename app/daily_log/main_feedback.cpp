@@ -10,11 +10,19 @@
 namespace pm::app {
 namespace {
 
-// The OS's reason without the path, short enough for a toast.
+// The OS's reason without the path, short enough for a toast. Refusals by permission bits and
+// by file attributes read the same to a user.
 std::string reasonOf(const std::exception& e) {
-    if (const auto* system = dynamic_cast<const std::system_error*>(&e))
-        return system->code().message();
-    return e.what();
+    const auto* system = dynamic_cast<const std::system_error*>(&e);
+    if (!system) return e.what();
+    const std::error_condition reason = system->code().default_error_condition();
+    if (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted)
+        return "permission denied";
+    if (reason == std::errc::no_space_on_device) return "the disk is full";
+    std::string text = system->code().message();
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
 }
 
 }  // namespace

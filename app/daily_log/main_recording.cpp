@@ -76,8 +76,8 @@ void Main::onSubmitManual() {
     const auto total = core::addedToTotal(numPushups, count);
     if (!total)
         refuseRecording("the day's total cannot go past 2147483647",
-                        "the total " + std::to_string(numPushups) + " + " +
-                            std::to_string(count) + " does not fit 32 bits");
+                        "the total " + std::to_string(numPushups) + " + " + std::to_string(count) +
+                            " does not fit 32 bits");
     // Into the day the app is on, before the day is checked: across midnight a manual count
     // still lands in the previous day's log.
     writeEntry(dayLogPathOf(dateString), *total, ManualInputField->text(), s.clock->localNow());

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/sim/read_only_folder.hpp"
 #include "app/sim/sim_world.hpp"
 #include "platform/engine/scene_loader.hpp"
 
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
             std::cout << scenario << ":" << c.line << ": " << c.source << "\n";
             try {
                 world.run(c);
+            } catch (const Skipped& e) {
+                std::cout << scenario << ":" << c.line << ": skipped: " << e.what() << "\n";
+                return 77;
             } catch (const ScriptError& e) {
                 std::cerr << scenario << ":" << c.line << ": " << e.what() << "\n";
                 return 2;

@@ -32,7 +32,9 @@ void SimWorld::expect(const Command& c) {
             fail(w[2].text + " text " + quotedText(w[3].text), quotedText(found));
     } else if (what == "hint") {
         need(4, "hint TARGET \"TEXT\"");
-        const std::string& found = targetAs<engine::TextField>(w[2].text, "text field").hint;
+        const auto* field = dynamic_cast<const engine::TextField*>(&target(w[2].text));
+        if (!field) throw Failure(w[2].text + " is not a text field");
+        const std::string& found = field->hint;
         if (found != w[3].text)
             fail(w[2].text + " hint " + quotedText(w[3].text), quotedText(found));
     } else if (what == "shown" || what == "hidden") {

@@ -11,6 +11,7 @@
 
 #include "app/app_controllers.hpp"
 #include "app/sim/probe_controller.hpp"
+#include "app/sim/read_only_folder.hpp"
 #include "core/file_io.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/png_codec.hpp"
@@ -77,6 +78,7 @@ SimWorld::~SimWorld() {
     stop();
     std::error_code ec;
     std::filesystem::current_path(previousCwd_, ec);
+    for (const auto& folder : readOnly_) makeWritable(folder);
     if (!options_.keepFiles) std::filesystem::remove_all(root_, ec);
 }
 
@@ -266,6 +268,12 @@ void SimWorld::run(const Command& c) {
             prefs_->setFloat(w[2].text, static_cast<float>(numberOf(w[3], c.line)));
         else
             throw ScriptError(c.line, "prefs int|float KEY VALUE");
+    } else if (verb == "readonly") {
+        need(2, "readonly PATH");
+        const auto folder = filePath(w[1].text);
+        std::filesystem::create_directories(folder);
+        readOnly_.push_back(folder);
+        makeReadOnly(folder);
     } else if (verb == "file" || verb == "photo" || verb == "mtime") {
         seedFile(c);
     } else if (verb == "cameras") {

@@ -10,6 +10,8 @@
 //                                        gallery/... name the working directory and the gallery
 //   photo PATH W H                       write a W x H PNG test picture
 //   mtime PATH 2021-03-05 10:00:00       set a file's modification time
+//   readonly PATH                        make a folder unwritable (the run is skipped, exit 77,
+//                                        where this machine cannot)
 //   cameras N | permission denied|granted   N synthetic cameras "Test camera 0".. (0: 640 x 480,
 //                                        1: 480 x 640, others 640 x 480); camera permission
 //   ads fill|fail                        whether the headless advertisements load
@@ -120,6 +122,7 @@ class SimWorld {
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::headless::ManualLoop> loop_;
 
+    std::vector<std::filesystem::path> readOnly_;  // made writable again before removal
     double mark_ = 0;
     int permissionRequestsAtStart_ = 0;
     std::size_t toastsSeen_ = 0;
