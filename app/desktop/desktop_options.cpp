@@ -1,6 +1,8 @@
 #include "app/desktop/desktop_options.hpp"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace pm::app::desktop {
@@ -103,9 +105,67 @@ std::filesystem::path defaultDataRoot() {
     return base / "pressmark";
 }
 
+std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view text,
+                                                             const std::filesystem::path& home) {
+    constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+    std::optional<std::filesystem::path> found;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.remove_suffix(1);
+        if (!line.starts_with(kKey)) continue;
+        line.remove_prefix(kKey.size());
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"') continue;
+        line = line.substr(1, line.size() - 2);
+        // Inside the quotes only \" \\ \$ \` are escapes; an unescaped $ may only start $HOME.
+        std::string value;
+        bool fromHome = false;
+        bool valid = true;
+        if (line.starts_with("$HOME")) {
+            const std::string_view rest = line.substr(5);
+            if (rest.empty() || rest.front() == '/') {
+                fromHome = true;
+                line = rest;
+            }
+        }
+        for (std::size_t i = 0; i < line.size() && valid; ++i) {
+            const char c = line[i];
+            if (c == '\\' && i + 1 < line.size()) {
+                value += line[++i];
+            } else if (c == '$' || c == '`' || c == '"') {
+                valid = false;
+            } else {
+                value += c;
+            }
+        }
+        if (!valid) continue;
+        if (fromHome) {
+            found = home / std::filesystem::path(value).relative_path();
+        } else if (!value.empty() && value.front() == '/') {
+            found = std::filesystem::path(value);
+        }
+    }
+    if (!found) return found;
+    auto normal = found->lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
+        normal = normal.parent_path();
+    return normal;
+}
+
 std::filesystem::path defaultGallery() {
-    auto base = fromEnv("XDG_PICTURES_DIR");
-    if (base.empty()) base = home() / "Pictures";
+    const std::filesystem::path h = home();
+    auto config = fromEnv("XDG_CONFIG_HOME");
+    if (config.empty()) config = h / ".config";
+    std::filesystem::path base;
+    if (std::ifstream in{config / "user-dirs.dirs"}) {
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (auto dir = picturesDirFromUserDirs(text, h)) base = *dir;
+    }
+    if (base.empty()) base = fromEnv("XDG_PICTURES_DIR");
+    if (base.empty()) base = h / "Pictures";
     return base / "Pressmark";
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pm::app::desktop {
@@ -37,7 +38,14 @@ struct DesktopOptions {
 
 // $XDG_DATA_HOME/pressmark, else ~/.local/share/pressmark.
 [[nodiscard]] std::filesystem::path defaultDataRoot();
-// $XDG_PICTURES_DIR/Pressmark, else ~/Pictures/Pressmark.
+// The pictures folder + "/Pressmark". The pictures folder is the one the user's xdg-user-dirs
+// configuration ($XDG_CONFIG_HOME/user-dirs.dirs) names, else $XDG_PICTURES_DIR, else
+// ~/Pictures.
 [[nodiscard]] std::filesystem::path defaultGallery();
+// XDG_PICTURES_DIR as a user-dirs.dirs text sets it: "$HOME/..." or an absolute path, in double
+// quotes; the last assignment wins. Nothing when the text sets none or sets it in a form the
+// format does not allow (a relative path, other variables).
+[[nodiscard]] std::optional<std::filesystem::path> picturesDirFromUserDirs(
+    std::string_view text, const std::filesystem::path& home);
 
 }  // namespace pm::app::desktop

@@ -16,6 +16,8 @@
 #include "platform/desktop/desktop_screen.hpp"
 #include "platform/desktop/desktop_window.hpp"
 #include "platform/desktop/mixer_audio.hpp"
+#include "platform/desktop/opener.hpp"
+#include "platform/desktop/share_overlay.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
 #include "platform/desktop/unsupported_services.hpp"
@@ -60,10 +62,22 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::V4l2Camera realCameras(log);
     pm::platform::SyntheticCamera testCamera(clock, o.testCamera ? 1 : 0);
     pm::platform::CameraSet cameras({&realCameras, &testCamera});
-    // The desktop has no notification or share service of its own yet: their desktop forms say
-    // so once in the log.
+    // The desktop has no notification service of its own yet: its desktop form says so once in
+    // the log.
     desktop::UnsupportedNotifications notifications(log);
-    desktop::UnsupportedShareSheet share(log);
+    // Sharing opens the in-app sheet; what it opens goes to the desktop's default applications.
+    desktop::Opener opener;
+    opener.onFailure = [&](const fs::path& path, const std::string& why) {
+        log.log("open " + path.string() + ": " + why);
+        toasts.show("Could not open " + path.string(), desktop::ToastOverlay::kLongSeconds,
+                    clock.monotonic());
+    };
+    desktop::ShareOverlay share(
+        images, log, opener,
+        [&](const std::string& text) {
+            toasts.show(text, desktop::ToastOverlay::kShortSeconds, clock.monotonic());
+        },
+        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     // Advertisements are still the scripted stand-in that fills every request.
     pm::platform::headless::ScriptedAdvertising ads(uiQueue);
 
@@ -86,6 +100,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     auto loaded = pm::engine::SceneLoader::loadFile(scene, pm::app::appControllers(), services);
     pm::engine::Engine engine(services, std::move(loaded.scene), std::move(loaded.controllers));
     desktop::DesktopFrontEnd frontEnd(window, engine, toasts, clock);
+    frontEnd.setShareSheet(&share, &opener);
     engine.launch();
     frontEnd.run({o.frames, o.screenshot});
     return 0;

@@ -66,7 +66,8 @@ DesktopFrontEnd::DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine,
       engine_(engine),
       toasts_(toasts),
       clock_(clock),
-      renderer_(window.renderer()) {
+      renderer_(window.renderer()),
+      sharePainter_(window.renderer()) {
     engine::Interaction& input = engine_.interaction();
     input.caretAt = [this](const engine::TextField& field, float x) {
         return renderer_.caretAt(engine_.scene(), field, engine_.interaction().state(), x);
@@ -106,6 +107,47 @@ void DesktopFrontEnd::pollInput() {
         handle(e);
         syncTextInput();
     }
+    if (opener_) opener_->poll();
+    syncFocus();
+}
+
+void DesktopFrontEnd::syncFocus() {
+    const bool focus = windowFocus_ && !(share_ && share_->isOpen());
+    if (focus != engine_.hasFocus()) engine_.setFocus(focus);
+}
+
+bool DesktopFrontEnd::handleSheet(const SDL_Event& e) {
+    if (!share_ || !share_->isOpen()) return false;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                const SDL_FPoint p = window_.toScreen(static_cast<float>(e.button.x),
+                                                      static_cast<float>(e.button.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    share_->pointerDown(p.x, p.y);
+                else
+                    share_->pointerUp(p.x, p.y);
+            }
+            return true;
+        case SDL_MOUSEMOTION: {
+            const SDL_FPoint p =
+                window_.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            share_->pointerMove(p.x, p.y);
+            return true;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE) share_->close();
+            return true;
+        case SDL_MOUSEWHEEL:
+        case SDL_TEXTINPUT:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return true;  // nothing behind the sheet hears them
+        default:
+            return false;
+    }
 }
 
 void DesktopFrontEnd::syncTextInput() {
@@ -119,14 +161,16 @@ void DesktopFrontEnd::syncTextInput() {
 }
 
 void DesktopFrontEnd::handle(const SDL_Event& e) {
+    if (handleSheet(e)) return;
     engine::Interaction& input = engine_.interaction();
     switch (e.type) {
         case SDL_QUIT:
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.setFocus(true);
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.setFocus(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocus_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocus_ = false;
+            syncFocus();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -176,11 +220,14 @@ void DesktopFrontEnd::draw() {
 }
 
 void DesktopFrontEnd::present() {
-    // Toasts go into the screen target too, so screenshots show them.
+    // The share sheet and toasts go into the screen target too, so screenshots show them; the
+    // captures the app makes at the end of the frame do not.
     window_.beginDraw();
+    if (share_) sharePainter_.draw(engine_.scene().styles, *share_);
     renderer_.drawToasts(engine_.scene().styles, toasts_.visible(clock_.monotonic()));
     window_.present();
     renderer_.endFrame();
+    sharePainter_.endFrame();
 }
 
 }  // namespace pm::platform::desktop

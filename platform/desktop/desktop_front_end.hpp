@@ -14,6 +14,8 @@
 #include "platform/desktop/desktop_window.hpp"
 #include "platform/desktop/interaction_state.hpp"
 #include "platform/desktop/scene_renderer.hpp"
+#include "platform/desktop/share_overlay.hpp"
+#include "platform/desktop/share_painter.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/engine/engine.hpp"
 
@@ -39,6 +41,13 @@ class DesktopFrontEnd {
     DesktopFrontEnd(const DesktopFrontEnd&) = delete;
     DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
 
+    // The share sheet drawn over the app: while it is open it takes the pointer and Escape, and
+    // the app is out of focus.
+    void setShareSheet(ShareOverlay* sheet, Opener* opener) {
+        share_ = sheet;
+        opener_ = opener;
+    }
+
     // Runs until the window closes (or the frame count is reached).
     void run(const RunOptions& options);
     // What the screen target shows now, toasts included.
@@ -51,6 +60,10 @@ class DesktopFrontEnd {
     void syncTextInput();
     void draw();
     void present();
+    // Routes an event to the open share sheet; false when the sheet is closed.
+    bool handleSheet(const SDL_Event& e);
+    // The app has focus while the window has it and no share sheet covers the app.
+    void syncFocus();
 
     DesktopWindow& window_;
     engine::Engine& engine_;
@@ -59,6 +72,10 @@ class DesktopFrontEnd {
     SceneRenderer renderer_;
     SdlClipboard clipboard_;
     bool textInput_ = false;
+    SharePainter sharePainter_;
+    ShareOverlay* share_ = nullptr;
+    Opener* opener_ = nullptr;
+    bool windowFocus_ = true;
     bool quit_ = false;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 // Desktop forms of the services this desktop does not offer yet. Each says so once in the log,
-// the first time the app asks for it, and otherwise does nothing: no notification is sent,
-// nothing is shared.
+// the first time the app asks for it, and otherwise does nothing: no notification is sent.
 
 #include <memory>
 #include <string>
@@ -10,7 +9,6 @@
 
 #include "platform/debug_log.hpp"
 #include "platform/notifications.hpp"
-#include "platform/share_sheet.hpp"
 
 namespace pm::platform::desktop {
 
@@ -39,16 +37,6 @@ class UnsupportedNotifications final : public Notifications {
         notice_.say();
     }
     void cancelAll() override { notice_.say(); }
-
-  private:
-    OnceNotice notice_;
-};
-
-class UnsupportedShareSheet final : public ShareSheet {
-  public:
-    explicit UnsupportedShareSheet(DebugLog& log)
-        : notice_(log, "share sheet: not available on this desktop yet") {}
-    void share(const ShareRequest&) override { notice_.say(); }
 
   private:
     OnceNotice notice_;

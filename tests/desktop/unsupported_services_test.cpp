@@ -11,14 +11,12 @@ namespace {
 TEST(UnsupportedServices, EachSaysOnceThatItIsMissing) {
     headless::CaptureLog log;
     UnsupportedNotifications notifications(log);
-    UnsupportedShareSheet share(log);
     for (int i = 0; i < 3; ++i) {
         notifications.registerChannel({"1", "Reminders", 3, ""});
         notifications.sendRepeating({}, "1");
         notifications.cancelAll();
-        share.share({"x.png", "s", "t", "l"});
     }
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 }  // namespace
