@@ -27,13 +27,18 @@ Engine::~Engine() {
 }
 
 bool Engine::dispatch(std::string_view what, const std::function<void()>& fn) {
+    return dispatch(what, {}, fn);
+}
+
+bool Engine::dispatch(std::string_view what, std::string_view whatMore,
+                      const std::function<void()>& fn) {
     try {
         fn();
         return true;
     } catch (const std::exception& e) {
-        services_.log->log(std::string(what) + ": " + e.what());
+        services_.log->log(std::string(what).append(whatMore) + ": " + e.what());
     } catch (...) {
-        services_.log->log(std::string(what) + ": unknown error");
+        services_.log->log(std::string(what).append(whatMore) + ": unknown error");
     }
     return false;
 }
@@ -88,7 +93,7 @@ void Engine::frame(const FrameHooks& hooks) {
     runDueCalls();
     resumeRoutines(false);
     for (auto& c : controllers_)
-        if (c->enabled_) dispatch(c->name_ + ".update", [&c] { c->update(); });
+        if (c->enabled_) dispatch(c->name_, ".update", [&c] { c->update(); });
     if (hooks.draw) hooks.draw();
     resumeRoutines(true);
     if (hooks.present) hooks.present();

@@ -50,6 +50,10 @@ class Engine {
 
     // Runs fn; an exception becomes one debug-log line naming `what`. Returns false on failure.
     bool dispatch(std::string_view what, const std::function<void()>& fn);
+    // The same, naming the call `what` + `whatMore` only when it fails: the every-frame calls
+    // build no text.
+    bool dispatch(std::string_view what, std::string_view whatMore,
+                  const std::function<void()>& fn);
 
     // Pointer, wheel and keys as a person gives them: hit-testing, press and release, scrolling,
     // focus and editing. Front ends and the runner's taps go through this.
