@@ -58,12 +58,8 @@ class SyntheticStream final : public CameraStream {
 
     void play() override {
         if (state_ == State::Playing) return;
-        // A paused camera goes on from where it stood; a stopped one starts afresh.
-        const double now = clock_.monotonic();
-        if (state_ == State::Paused)
-            startedAt_ = now - static_cast<double>(heldFrame_) / kRate;
-        else
-            startedAt_ = now;
+        // Frame numbers go on from where the camera stood, so a new frame never repeats one.
+        startedAt_ = clock_.monotonic() - static_cast<double>(heldFrame_) / kRate;
         state_ = State::Playing;
     }
     void pause() override {

@@ -148,7 +148,7 @@ class V4l2Stream final : public CameraStream {
         stride_ = std::max(fmt.fmt.pix.bytesperline, width_ * 3);
         front_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
         back_.assign(front_.size(), 0);
-        frames_ = 0;
+        // frames_ goes on counting across a reopen, so a new frame never repeats an old number.
     }
 
     void startStreaming() {
