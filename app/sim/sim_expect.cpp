@@ -4,6 +4,7 @@
 
 #include "app/sim/sim_world.hpp"
 #include "core/file_io.hpp"
+#include "platform/engine/widget_kinds.hpp"
 #include "platform/common/png_codec.hpp"
 
 namespace pm::app::sim {
@@ -37,6 +38,13 @@ void SimWorld::expect(const Command& c) {
         const std::string& found = field->hint;
         if (found != w[3].text)
             fail(w[2].text + " hint " + quotedText(w[3].text), quotedText(found));
+    } else if (what == "focused" || what == "nofocus") {
+        need(what == "focused" ? 3 : 2, "focused TARGET | expect nofocus");
+        const Widget* focused = engine().interaction().state().focused;
+        const Widget* wanted = what == "focused" ? &target(w[2].text) : nullptr;
+        if (focused != wanted)
+            fail(what == "focused" ? "focus on " + w[2].text : std::string("no focus"),
+                 focused ? "focus on '" + focused->path() + "'" : std::string("no focus"));
     } else if (what == "shown" || what == "hidden") {
         need(3, "shown|hidden TARGET");
         const bool shown = target(w[2].text).shownInHierarchy();
@@ -53,15 +61,9 @@ void SimWorld::expect(const Command& c) {
     } else if (what == "value") {
         need(4, "value TARGET X");
         Widget& t = target(w[2].text);
-        double v = 0;
-        if (auto* s = dynamic_cast<engine::Slider*>(&t))
-            v = s->value();
-        else if (auto* d = dynamic_cast<engine::Dropdown*>(&t))
-            v = d->value();
-        else if (auto* i = dynamic_cast<engine::Image*>(&t))
-            v = i->fillAmount();
-        else
-            throw Failure(w[2].text + " has no value (slider, drop-down or image)");
+        const std::optional<double> value = engine::valueOf(t);
+        if (!value) throw Failure(w[2].text + " has no value (slider, drop-down or image)");
+        const double v = *value;
         const double x = numberOf(w[3], c.line);
         if (std::abs(v - x) > kTolerance)
             fail(w[2].text + " value " + shortNumber(x), shortNumber(v));
@@ -200,18 +202,21 @@ void SimWorld::dump() const {
         out_ << std::string(static_cast<std::size_t>(depth) * 2, ' ') << engine::kindName(w.kind())
              << " " << (w.name().empty() ? "(root)" : w.name()) << (w.shown() ? "" : " hidden")
              << (w.interactable() ? "" : " disabled");
-        if (auto* l = dynamic_cast<const engine::Label*>(&w))
-            out_ << " text=" << quotedText(l->text());
-        if (auto* f = dynamic_cast<const engine::TextField*>(&w))
-            out_ << " text=" << quotedText(f->text());
-        if (auto* t = dynamic_cast<const engine::Toggle*>(&w)) out_ << (t->isOn() ? " on" : " off");
-        if (auto* d = dynamic_cast<const engine::Dropdown*>(&w))
-            out_ << " value=" << d->value() << " options=" << d->options.size();
-        if (auto* s = dynamic_cast<const engine::Slider*>(&w))
-            out_ << " value=" << shortNumber(s->value());
-        if (auto* i = dynamic_cast<const engine::Image*>(&w))
-            out_ << " fill=" << shortNumber(i->fillAmount())
-                 << " picture=" << (i->picture ? quotedText(i->picture->name) : "none");
+        engine::visitWidget(
+            w, engine::Overloaded{
+                   [&](const engine::Label& l) { out_ << " text=" << quotedText(l.text()); },
+                   [&](const engine::TextField& f) { out_ << " text=" << quotedText(f.text()); },
+                   [&](const engine::Toggle& t) { out_ << (t.isOn() ? " on" : " off"); },
+                   [&](const engine::Dropdown& d) {
+                       out_ << " value=" << d.value() << " options=" << d.options.size();
+                   },
+                   [&](const engine::Slider& s) { out_ << " value=" << shortNumber(s.value()); },
+                   [&](const engine::Image& i) {
+                       out_ << " fill=" << shortNumber(i.fillAmount()) << " picture="
+                            << (i.picture ? quotedText(i.picture->name) : "none");
+                   },
+                   [](const engine::Widget&) {},
+               });
         if (w.rotation != 0) out_ << " rotation=" << shortNumber(w.rotation);
         out_ << "\n";
         for (const auto& c : w.children()) print(*c, depth + 1);

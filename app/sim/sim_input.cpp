@@ -1,6 +1,9 @@
 // The runner's finger: taps and drags through the engine's pointer path, as a person makes them.
 #include "app/sim/sim_world.hpp"
 
+#include <map>
+#include <string_view>
+
 namespace pm::app::sim {
 
 void SimWorld::tap(const std::string& name) {
@@ -25,6 +28,34 @@ void SimWorld::drag(const std::string& name, float dy) {
     for (int i = 1; i <= kSteps; ++i)
         input.pointerMove(x, y + dy * static_cast<float>(i) / static_cast<float>(kSteps));
     input.pointerUp(x, y + dy);
+}
+
+void SimWorld::key(const std::string& spec) {
+    static const std::map<std::string, engine::Key, std::less<>> kKeys = {
+        {"tab", engine::Key::Tab},         {"enter", engine::Key::Enter},
+        {"escape", engine::Key::Escape},   {"space", engine::Key::Space},
+        {"backspace", engine::Key::Backspace}, {"delete", engine::Key::Delete},
+        {"left", engine::Key::Left},       {"right", engine::Key::Right},
+        {"up", engine::Key::Up},           {"down", engine::Key::Down},
+        {"home", engine::Key::Home},       {"end", engine::Key::End},
+        {"a", engine::Key::A},             {"c", engine::Key::C},
+        {"v", engine::Key::V},             {"x", engine::Key::X}};
+    engine::KeyModifiers mods;
+    std::string_view rest = spec;
+    for (;;) {
+        if (rest.starts_with("shift+")) {
+            mods.shift = true;
+            rest.remove_prefix(6);
+        } else if (rest.starts_with("ctrl+")) {
+            mods.ctrl = true;
+            rest.remove_prefix(5);
+        } else {
+            break;
+        }
+    }
+    const auto it = kKeys.find(rest);
+    if (it == kKeys.end()) throw Failure("unknown key '" + spec + "'");
+    engine().interaction().key(it->second, mods);
 }
 
 }  // namespace pm::app::sim

@@ -15,6 +15,7 @@
 #include "core/file_io.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/png_codec.hpp"
+#include "platform/engine/widget_kinds.hpp"
 
 #ifdef PRESSMARK_HAVE_RENDERER
 #include "platform/desktop/offscreen_renderer.hpp"
@@ -102,7 +103,8 @@ void SimWorld::start() {
         std::make_unique<engine::Engine>(s, std::move(loaded.scene), std::move(loaded.controllers));
     device_.screen.drawn = [this]() -> const platform::Texture* {
 #ifdef PRESSMARK_HAVE_RENDERER
-        drawn_ = rendererIn(renderer_).render(engine_->scene(), {});
+        drawn_ =
+            rendererIn(renderer_).render(engine_->scene(), {}, engine_->interaction().state());
         return &*drawn_;
 #else
         return nullptr;
@@ -147,22 +149,9 @@ Widget& SimWorld::target(const std::string& name) const {
                 Widget* found = nullptr;
                 std::function<void(Widget&)> search = [&](Widget& w) {
                     if (found) return;
-                    auto wired = [&](const auto& ev) {
-                        for (const auto& l : ev.listeners())
-                            if (l.description == name) return true;
-                        return false;
-                    };
-                    if (auto* b = dynamic_cast<engine::Button*>(&w); b && wired(b->onClick))
-                        found = &w;
-                    else if (auto* t = dynamic_cast<engine::Toggle*>(&w);
-                             t && wired(t->onValueChanged))
-                        found = &w;
-                    else if (auto* f = dynamic_cast<engine::TextField*>(&w);
-                             f && (wired(f->onEndEdit) || wired(f->onValueChanged)))
-                        found = &w;
-                    else if (auto* d = dynamic_cast<engine::Dropdown*>(&w);
-                             d && wired(d->onValueChanged))
-                        found = &w;
+                    for (const auto& ev : engine::eventsOf(w))
+                        for (const auto& d : ev.descriptions())
+                            if (d == name) found = &w;
                     for (const auto& child : w.children()) search(*child);
                 };
                 search(e.scene().root());
@@ -206,14 +195,7 @@ std::filesystem::path SimWorld::filePath(const std::string& path) const {
 }
 
 std::string SimWorld::widgetText(const Widget& w) {
-    if (auto* l = dynamic_cast<const engine::Label*>(&w)) return l->text();
-    if (auto* f = dynamic_cast<const engine::TextField*>(&w)) return f->text();
-    if (auto* t = dynamic_cast<const engine::Toggle*>(&w))
-        return t->label() ? t->label()->text() : "";
-    if (auto* d = dynamic_cast<const engine::Dropdown*>(&w))
-        return d->caption() ? d->caption()->text() : "";
-    if (auto* b = dynamic_cast<const engine::Button*>(&w))
-        return b->label() ? b->label()->text() : "";
+    if (auto text = engine::textOf(w)) return *text;
     throw Failure(w.path() + " is a " + std::string(engine::kindName(w.kind())) +
                   ", which has no text");
 }
@@ -310,6 +292,13 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "drag") {
         need(3, "drag TARGET DY");
         drag(w[1].text, static_cast<float>(numberOf(w[2], c.line)));
+    } else if (verb == "key") {
+        need(2, "key [shift+|ctrl+]KEY");
+        key(w[1].text);
+    } else if (verb == "text") {
+        need(2, "text \"TEXT\"");
+        if (!engine().interaction().state().editing) throw Failure("no field is being edited");
+        engine().interaction().textInput(w[1].text);
     } else if (verb == "type") {
         need(3, "type TARGET \"TEXT\"");
         auto& f = dynamic_cast<engine::TextField&>(interactableTarget(w[1].text));
@@ -344,7 +333,8 @@ void SimWorld::run(const Command& c) {
 
 void SimWorld::screenshot(const std::filesystem::path& file) {
 #ifdef PRESSMARK_HAVE_RENDERER
-    const auto shot = rendererIn(renderer_).render(engine().scene(), device_.bridge.toasts);
+    const auto shot = rendererIn(renderer_).render(engine().scene(), device_.bridge.toasts,
+                                                   engine().interaction().state());
     const std::filesystem::path where = file.is_absolute() ? file : previousCwd_ / file;
     core::writeAllBytesAtomic(where, platform::encodePng(shot));
     out_ << "  screenshot written to " << where.string() << "\n";

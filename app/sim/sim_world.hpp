@@ -24,6 +24,10 @@
 //                                        through hit-testing; fails, saying why, when something
 //                                        else would get it (hidden, covered, scrolled away, locked)
 //   drag TARGET DY                       a finger from TARGET's centre moved DY pixels down, then up
+//   key [shift+|ctrl+]KEY                a key: tab enter escape space backspace delete left right
+//                                        up down home end a c v x (ctrl+a, shift+tab, ...)
+//   text "TEXT"                          typed into the field being edited, as a keyboard does
+//   expect focused TARGET | expect nofocus   where keys go
 //   type TARGET "TEXT"                   typing, then the end of editing
 //   toggle TARGET on|off | select TARGET N | focus lost|gained
 //   expect text TARGET "TEXT"            a toggle's text is its label's, a drop-down's its
@@ -96,6 +100,7 @@ class SimWorld {
     void screenshot(const std::filesystem::path& file);
     void tap(const std::string& name);
     void drag(const std::string& name, float dy);
+    void key(const std::string& spec);
 
     // Targets.
     [[nodiscard]] engine::Widget& target(const std::string& name) const;

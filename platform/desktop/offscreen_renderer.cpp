@@ -27,8 +27,9 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 Texture OffscreenRenderer::render(const engine::Scene& scene,
-                                  const std::vector<std::string>& toasts) {
-    renderer_->draw(scene, InteractionState{});
+                                  const std::vector<std::string>& toasts,
+                                  const engine::InteractionState& state) {
+    renderer_->draw(scene, state);
     std::vector<ToastView> shown;
     for (const auto& t : toasts) shown.push_back({t, 1});
     renderer_->drawToasts(scene.styles, shown);

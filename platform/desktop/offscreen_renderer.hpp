@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop/screenshot.hpp"
+#include "platform/engine/interaction.hpp"
 #include "platform/engine/scene.hpp"
 #include "platform/texture.hpp"
 
@@ -23,9 +24,11 @@ class OffscreenRenderer {
     OffscreenRenderer(const OffscreenRenderer&) = delete;
     OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-    // The scene as drawn, with the given toasts shown over it (oldest on top), as RGBA.
+    // The scene as drawn, with the given toasts shown over it (oldest on top), as RGBA; `state`
+    // gives the held control, the edited field with its caret, the focus and an open list.
     [[nodiscard]] Texture render(const engine::Scene& scene,
-                                 const std::vector<std::string>& toasts = {});
+                                 const std::vector<std::string>& toasts = {},
+                                 const engine::InteractionState& state = {});
 
   private:
     struct Sdl;

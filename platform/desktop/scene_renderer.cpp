@@ -75,12 +75,12 @@ std::size_t nextChar(const std::string& s, std::size_t i) {
     return i;
 }
 
-WidgetStates statesOf(const engine::Scene& scene, const engine::Widget& w,
-                      const InteractionState& st) {
+WidgetStates statesOf(const engine::Widget& w, const InteractionState& st) {
     WidgetStates s;
     if (const auto* t = dynamic_cast<const engine::Toggle*>(&w)) s.on = t->isOn();
     const bool control = isControl(w.kind()) && w.kind() != WidgetKind::ScrollRect;
-    s.focused = control && (scene.selected() == &w || st.editing == &w);
+    // The ring shows only where keys go, not on whatever was pressed last.
+    s.focused = control && (st.focused == &w || st.editing == &w);
     s.pressed = st.pressed == &w;
     s.disabled = control && !w.reachable();
     return s;
@@ -134,7 +134,7 @@ void SceneRenderer::drawWidget(const engine::Scene& scene, const engine::Widget&
                               box.x + box.w <= clip.x0))
         return;
     setClip(clip);
-    const WidgetStates states = statesOf(scene, w, state);
+    const WidgetStates states = statesOf(w, state);
     Style s = lookOf(scene.styles, w, states);
     if (textLook && w.kind() == WidgetKind::Label && w.style.empty()) {
         Style inherited;
@@ -244,7 +244,7 @@ void SceneRenderer::drawLabel(const engine::Label& label, const Style& s, const 
 SceneRenderer::FieldText SceneRenderer::fieldText(const engine::Scene& scene,
                                                   const engine::TextField& f, const Box& box,
                                                   const InteractionState& state) {
-    const Style s = lookOf(scene.styles, f, statesOf(scene, f, state));
+    const Style s = lookOf(scene.styles, f, statesOf(f, state));
     FieldText ft;
     ft.area = box.inset(s.padding.value_or(16) * box.scale);
     ft.pixelSize = pixelSizeOf(s, box);
@@ -306,6 +306,17 @@ void SceneRenderer::drawTextField(const engine::Scene& scene, const engine::Text
         SDL_SetTextureAlphaMod(b.texture, c.a);
         SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
     };
+    if (editing && state.anchor != state.caret && !f.text().empty()) {
+        const auto xAt = [&](std::size_t i) {
+            return ft.startX + static_cast<float>(text_.lineWidth(
+                                   f.text().substr(0, std::min(i, f.text().size())), ft.pixelSize,
+                                   ft.bold));
+        };
+        const float x0 = xAt(std::min(state.anchor, state.caret));
+        const float x1 = xAt(std::max(state.anchor, state.caret));
+        const Box selected{x0, textY, x1 - x0, static_cast<float>(lineH), box.scale, 0};
+        fillRoundRect(renderer_, selected, 0, s.accent.value_or(kAccent), opacity * 0.35f);
+    }
     if (!f.text().empty()) {
         drawLine(f.text(), ft.startX, 1);
     } else if (!f.placeholder.empty()) {

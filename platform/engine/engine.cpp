@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "platform/engine/widget_kinds.hpp"
+
 namespace pm::engine {
 
 Engine::Engine(platform::Services services, std::unique_ptr<Scene> scene,
@@ -180,11 +182,11 @@ Controller* Engine::controller(std::string_view name) const {
 void Engine::press(Widget& w) {
     scene_->setSelected(&w);
     const std::string what = "press " + w.path();
-    if (auto* b = dynamic_cast<Button*>(&w)) {
-        dispatch(what, [b] { b->onClick.invoke(); });
-    } else if (auto* t = dynamic_cast<Toggle*>(&w)) {
-        dispatch(what, [t] { t->setIsOn(!t->isOn()); });
-    }
+    visitWidget(w, Overloaded{
+                       [&](Button& b) { dispatch(what, [&b] { b.onClick.invoke(); }); },
+                       [&](Toggle& t) { dispatch(what, [&t] { t.setIsOn(!t.isOn()); }); },
+                       [](Widget&) {},
+                   });
 }
 
 void Engine::typeInto(TextField& f, std::string_view text) {

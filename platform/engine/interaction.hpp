@@ -8,10 +8,20 @@
 // are hidden or not interactable take the press and do nothing with it. Buttons and toggles act on
 // release over them; a drag that moves far enough inside a scrolling list scrolls it instead.
 // Typing edits the text field in focus; Enter, Tab or a press elsewhere ends the editing.
+//
+// Keys: Tab and Shift+Tab move focus through the reachable controls of what is shown, in reading
+// order (a text field takes focus by starting an edit with all its text selected); Enter or Space
+// presses the focused button or toggle and opens a focused drop-down's list, Up and Down change its
+// choice, Left and Right move a focused slider; Escape closes an open list, ends an edit, or else
+// runs the back button of the shown view. In a field: the caret keys (Shift extends the
+// selection), Backspace, Delete, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V. Focus is only where keys go: a
+// press on anything but a field, or the end of an edit by Enter or Escape, leaves none.
 
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/placement.hpp"
 #include "platform/engine/widgets.hpp"
@@ -34,13 +44,33 @@ struct InteractionState {
     const Widget* pressed = nullptr;  // held down, pointer still over it
     TextField* editing = nullptr;
     std::size_t caret = 0;  // byte offset into editing->text(), on a character boundary
+    std::size_t anchor = 0;  // the other end of the selection; == caret when nothing is selected
     double caretSince = 0;  // the caret shows solid for a moment after it moves
     Dropdown* openDropdown = nullptr;
+    const Widget* focused = nullptr;  // where keys go (the focus ring); the edited field too
     double now = 0;  // monotonic seconds, for the caret's blink (set by whoever draws)
 };
 
 // Keys the engine gives a meaning to; everything else is Other.
-enum class Key { Other, Backspace, Delete, Left, Right, Home, End, Enter, Tab, Escape, Space, A, C, V, X };
+enum class Key {
+    Other,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    Enter,
+    Tab,
+    Escape,
+    Space,
+    A,
+    C,
+    V,
+    X
+};
 struct KeyModifiers {
     bool shift = false;
     bool ctrl = false;
@@ -74,6 +104,10 @@ class Interaction {
 
     [[nodiscard]] const InteractionState& state() const { return state_; }
 
+    // The reachable controls of what is shown, in reading order (top to bottom, left to right):
+    // the order Tab moves through.
+    [[nodiscard]] std::vector<Widget*> focusOrder() const;
+
     // The caret position (a byte offset) nearest to screen x in a text field; the front end that
     // lays out text knows it. Without one the caret goes to the end.
     std::function<std::size_t(const TextField&, float x)> caretAt;
@@ -83,6 +117,12 @@ class Interaction {
   private:
     void startEditing(TextField& field, float x);
     void finishEditing();
+    void editKey(Key key, KeyModifiers modifiers);
+    void moveFocus(int direction);
+    void focus(Widget* w);
+    void runBack();
+    [[nodiscard]] std::pair<std::size_t, std::size_t> selection() const;
+    void replaceSelection(const std::string& with);
     void editText(std::string text, std::size_t caret);
     bool handleOpenList(float x, float y);
     [[nodiscard]] bool alive(const Widget* w) const;
@@ -102,6 +142,7 @@ class Interaction {
     OwnClipboard ownClipboard_;
     Clipboard* clipboard_ = &ownClipboard_;
     Widget* held_ = nullptr;  // pressed control, until release
+    const Widget* tabFrom_ = nullptr;  // where Tab goes on from when nothing has focus
     Slider* sliding_ = nullptr;
     ScrollRect* list_ = nullptr;  // list under the press, for drag scrolling
     bool dragging_ = false;

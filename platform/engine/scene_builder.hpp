@@ -56,6 +56,8 @@ class Builder {
     void wireEvents(Scene& scene, const LoadedScene& out);
     void wireAction(const PendingEvent& pe, const json& action, Scene& scene,
                     const LoadedScene& out);
+    void addToEvent(const PendingEvent& pe, std::function<void()> fn,
+                    const std::string& description);
     PicturePtr loadPicture(const std::string& asset, const std::string& where);
     std::optional<platform::SoundClip> loadSound(const std::string& asset, std::string source,
                                                  const std::string& where);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/engine/scene_builder.hpp"
+#include "platform/engine/widget_kinds.hpp"
 
 // Reading widgets: kinds, common fields, each kind's values, and the pictures they name.
 
@@ -23,7 +24,7 @@ std::unique_ptr<Widget> makeWidget(const std::string& kind, std::string name) {
 
 const std::map<std::string, std::vector<std::string>, std::less<>>& knownKeys() {
     static const std::map<std::string, std::vector<std::string>, std::less<>> keys = {
-        {"view", {}},
+        {"view", {"back"}},
         {"label", {"text"}},
         {"field",
          {"text", "placeholder", "contentType", "characterLimit", "onValueChanged", "onEndEdit"}},
@@ -101,10 +102,24 @@ void Builder::readCommon(Widget& w, const json& j, const std::string& where) {
 
 void Builder::readKind(Widget& w, const json& j, const std::string& path) {
     const std::string where = "widget '" + path + "'";
-    auto queue = [&](const char* event) {
+    for (const auto& ev : eventsOf(w)) {
+        const std::string event(ev.name);
         if (j.contains(event)) events_.push_back({&w, event, j[event], path});
-    };
-    if (auto* l = dynamic_cast<Label*>(&w)) {
+    }
+    if (auto* view = dynamic_cast<View*>(&w)) {
+        if (j.contains("back")) {
+            // One path, or several when the view leaves by different buttons.
+            if (j["back"].is_string())
+                view->back = {j["back"].get<std::string>()};
+            else
+                view->back = get<std::vector<std::string>>(j, "back", where).value_or(
+                    std::vector<std::string>{});
+            for (const auto& back : view->back)
+                if (!dynamic_cast<Button*>(view->find(back)))
+                    problems.push_back(where + ": 'back' names no button inside it ('" + back +
+                                       "')");
+        }
+    } else if (auto* l = dynamic_cast<Label*>(&w)) {
         if (auto v = get<std::string>(j, "text", where)) l->setText(*v);
     } else if (auto* f = dynamic_cast<TextField*>(&w)) {
         if (auto v = get<std::string>(j, "text", where)) f->setText(*v);
@@ -121,19 +136,14 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
             else
                 problems.push_back(where + ": unknown contentType '" + *v + "'");
         }
-        queue("onValueChanged");
-        queue("onEndEdit");
     } else if (auto* t = dynamic_cast<Toggle*>(&w)) {
         if (auto v = get<bool>(j, "on", where)) t->setIsOn(*v);
-        queue("onValueChanged");
     } else if (auto* d = dynamic_cast<Dropdown*>(&w)) {
         if (auto v = get<std::vector<std::string>>(j, "options", where)) d->options = *v;
         if (auto v = get<int>(j, "value", where)) d->setValue(*v);
         if (!d->options.empty()) d->refreshShownValue();
-        queue("onValueChanged");
     } else if (auto* s = dynamic_cast<Slider*>(&w)) {
         if (auto v = get<float>(j, "value", where)) s->setValue(*v);
-        queue("onValueChanged");
     } else if (auto* im = dynamic_cast<Image*>(&w)) {
         if (auto v = get<std::string>(j, "picture", where)) im->picture = loadPicture(*v, where);
         if (auto v = get<float>(j, "fill", where)) im->setFillAmount(*v);
@@ -148,8 +158,6 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
             else
                 problems.push_back(where + ": unknown fillMethod '" + *v + "'");
         }
-    } else if (dynamic_cast<Button*>(&w)) {
-        queue("onClick");
     } else if (auto* sr = dynamic_cast<ScrollRect*>(&w)) {
         if (auto v = get<float>(j, "scrollY", where)) sr->scrollTo(*v);
     }

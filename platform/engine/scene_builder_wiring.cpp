@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/engine/scene_builder.hpp"
+#include "platform/engine/widget_kinds.hpp"
 
 // Controllers: their widgets, bindings and values, and the events that call their handlers.
 
@@ -171,10 +172,8 @@ void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scen
             else
                 w->setInteractable(on);
         };
-        if (auto* b = dynamic_cast<Button*>(pe.widget))
-            b->onClick.addListener(fn, desc);
-        else if (auto* t = dynamic_cast<Toggle*>(pe.widget))
-            t->onValueChanged.addListener([fn](bool) { fn(); }, desc);
+        if (pe.widget->kind() == WidgetKind::Button || pe.widget->kind() == WidgetKind::Toggle)
+            addToEvent(pe, fn, desc);
         else
             problems.push_back(where + ": " + verb + " goes on buttons and toggles");
         return;
@@ -224,18 +223,14 @@ void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scen
                                                       : "a whole-number argument"));
         return;
     }
-    auto fn = [fn = h->fn, arg] { fn(arg); };
-    if (auto* b = dynamic_cast<Button*>(pe.widget))
-        b->onClick.addListener(fn, call);
-    else if (auto* t = dynamic_cast<Toggle*>(pe.widget))
-        t->onValueChanged.addListener([fn](bool) { fn(); }, call);
-    else if (auto* f = dynamic_cast<TextField*>(pe.widget)) {
-        auto& ev = pe.event == "onEndEdit" ? f->onEndEdit : f->onValueChanged;
-        ev.addListener([fn](const std::string&) { fn(); }, call);
-    } else if (auto* d = dynamic_cast<Dropdown*>(pe.widget))
-        d->onValueChanged.addListener([fn](int) { fn(); }, call);
-    else if (auto* s = dynamic_cast<Slider*>(pe.widget))
-        s->onValueChanged.addListener([fn](float) { fn(); }, call);
+    addToEvent(pe, [fn = h->fn, arg] { fn(arg); }, call);
+}
+
+void Builder::addToEvent(const PendingEvent& pe, std::function<void()> fn,
+                         const std::string& description) {
+    // Only events the widget's kind has are queued (readKind), so the name is always found.
+    for (auto& ev : eventsOf(*pe.widget))
+        if (ev.name == pe.event) ev.addListener(std::move(fn), description);
 }
 
 void Builder::wireEvents(Scene& scene, const LoadedScene& out) {

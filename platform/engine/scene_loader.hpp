@@ -15,7 +15,8 @@
 // "rect" [x, y, w, h], "rotation", "scale", "shown", "interactable", "style", and by kind "text",
 // "placeholder", "contentType" (standard integer decimal digits), "characterLimit", "on",
 // "options", "value", "picture", "fill", "fillMethod" (vertical horizontal radial),
-// "preserveAspect". Events: "onClick", "onValueChanged", "onEndEdit": lists of actions, each
+// "preserveAspect", "back" (a view's button that leaves it, by its path from the view: Escape runs
+// it). Events: "onClick", "onValueChanged", "onEndEdit": lists of actions, each
 // "Controller.Handler", {"call": "Controller.Handler", "arg": "text" | 3}, {"show": "path"},
 // {"hide": "path"}, {"enable": "path"} or {"disable": "path"} (interactable or not).
 //

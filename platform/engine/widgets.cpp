@@ -7,7 +7,9 @@
 namespace pm::engine {
 
 std::unique_ptr<Widget> View::cloneSelf() const {
-    return std::make_unique<View>(name());
+    auto v = std::make_unique<View>(name());
+    v->back = back;
+    return v;
 }
 
 std::unique_ptr<Widget> Label::cloneSelf() const {

@@ -15,6 +15,9 @@ class View final : public Widget {
   public:
     static constexpr WidgetKind kKind = WidgetKind::View;
     explicit View(std::string name) : Widget(kKind, std::move(name)) {}
+    // The buttons inside this view that leave it (paths from the view), run by Escape or a phone's
+    // back gesture while the view is shown: the first that can be used. Empty when it names none.
+    std::vector<std::string> back;
 
   protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;

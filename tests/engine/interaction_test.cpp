@@ -151,10 +151,101 @@ TEST_F(InteractionTest, APressElsewhereOrTabEndsTheEdit) {
     click(150, 150);  // the press both ends the edit and clicks
     EXPECT_EQ(endEdits, std::vector<std::string>{"G=h"});
     EXPECT_EQ(clicks["Go"], 1);
+    // Tab ends the edit and goes on to the next field, with its text selected.
     click(200, 545);
     input->key(Key::Tab);
     EXPECT_EQ(endEdits.size(), 2u);
+    EXPECT_EQ(state().editing, &widget<TextField>("G"));
+    type("x");
+    EXPECT_EQ(widget<TextField>("G").text(), "x");
+}
+
+TEST_F(InteractionTest, TabMovesFocusThroughReachableControlsInReadingOrder) {
+    const std::vector<std::string> order = {"Go", "T", "F", "G", "S", "D", "Under",
+                                            "L/Content/Row0", "L/Content/Row1"};
+    std::vector<std::string> got;
+    for (const Widget* w : input->focusOrder()) got.push_back(w->path());
+    EXPECT_EQ(got, order);
+    // Round once forwards, then back: a field takes focus by editing, the rest by the ring.
+    for (const auto& path : order) {
+        input->key(Key::Tab);
+        EXPECT_EQ(state().focused, scene().find(path)) << path;
+        EXPECT_EQ(state().editing != nullptr, path == "F" || path == "G") << path;
+    }
+    input->key(Key::Tab);
+    EXPECT_EQ(state().focused, scene().find("Go"));  // it wraps
+    input->key(Key::Tab, {.shift = true});
+    EXPECT_EQ(state().focused, scene().find("L/Content/Row1"));
+    // Tab goes on from what the pointer pressed last, which itself shows no ring.
+    click(200, 440);
+    EXPECT_EQ(state().focused, nullptr);
+    input->key(Key::Tab);
+    EXPECT_EQ(state().focused, scene().find("F"));
+}
+
+TEST_F(InteractionTest, EnterOrSpacePressesTheFocusedControl) {
+    input->key(Key::Tab);  // Go
+    input->key(Key::Enter);
+    input->key(Key::Space);
+    EXPECT_EQ(clicks["Go"], 2);
+    input->key(Key::Tab);  // T
+    input->key(Key::Space);
+    EXPECT_TRUE(widget<Toggle>("T").isOn());
+    // A focused drop-down opens on Enter; Up and Down choose, Escape closes.
+    auto& d = widget<Dropdown>("D");
+    for (int i = 0; i < 4; ++i) input->key(Key::Tab);
+    ASSERT_EQ(state().focused, &d);
+    input->key(Key::Enter);
+    EXPECT_EQ(state().openDropdown, &d);
+    input->key(Key::Down);
+    input->key(Key::Down);
+    EXPECT_EQ(d.value(), 2);
+    input->key(Key::Escape);
+    EXPECT_EQ(state().openDropdown, nullptr);
+    input->key(Key::Up);
+    EXPECT_EQ(d.value(), 1);
+    // Nothing in focus: Enter presses nothing.
+    click(10, 10);
+    input->key(Key::Enter);
+    EXPECT_EQ(clicks["Go"], 2);
+}
+
+TEST_F(InteractionTest, EnterEndsAnEditAndLeavesNoFocusWhereTypingGoesNowhere) {
+    click(200, 545);
+    type("12");
+    input->key(Key::Enter);
     EXPECT_EQ(state().editing, nullptr);
+    EXPECT_EQ(state().focused, nullptr);
+    type("3");
+    EXPECT_EQ(widget<TextField>("F").text(), "12");
+}
+
+TEST_F(InteractionTest, ControlKeysSelectCopyCutAndPaste) {
+    auto& g = widget<TextField>("G");
+    click(500, 545);
+    type("hello");
+    const KeyModifiers ctrl{.ctrl = true};
+    input->key(Key::A, ctrl);
+    input->key(Key::C, ctrl);
+    input->key(Key::End);
+    input->key(Key::V, ctrl);
+    EXPECT_EQ(g.text(), "hellohello");
+    // Shift and the caret keys select; typing replaces the selection, Ctrl+X cuts it.
+    input->key(Key::Left, {.shift = true});
+    input->key(Key::Left, {.shift = true});
+    type("p!");
+    EXPECT_EQ(g.text(), "hellohelp!");
+    input->key(Key::Home);
+    for (int i = 0; i < 5; ++i) input->key(Key::Right, {.shift = true});
+    input->key(Key::X, ctrl);
+    EXPECT_EQ(g.text(), "help!");
+    input->key(Key::End);
+    input->key(Key::V, ctrl);
+    EXPECT_EQ(g.text(), "help!hello");
+    // A digits field keeps its text and selection when the paste is refused.
+    click(200, 545);
+    input->key(Key::V, ctrl);
+    EXPECT_EQ(widget<TextField>("F").text(), "");
 }
 
 TEST_F(InteractionTest, ASliderFollowsThePointer) {
@@ -216,6 +307,30 @@ TEST_F(InteractionTest, AWidgetDestroyedWhileHeldIsForgotten) {
     scene().destroy(widget<TextField>("F"));
     type("1");
     EXPECT_EQ(state().editing, nullptr);
+}
+
+// Escape runs the back button of the innermost shown view that names one, if it can be used.
+TEST(InteractionBackTest, EscapeRunsTheShownViewsBackButton) {
+    test::Harness h;
+    h.load(R"({"root": {"kind": "view", "name": "App", "rect": [0, 0, 720, 1280], "children": [
+      {"kind": "view", "name": "Home", "rect": [0, 0, 720, 1280], "shown": false, "back": "Quit",
+       "children": [{"kind": "button", "name": "Quit", "rect": [0, 0, 100, 100]}]},
+      {"kind": "view", "name": "Tempo", "rect": [0, 0, 720, 1280], "back": "Back",
+       "children": [
+        {"kind": "button", "name": "Back", "rect": [0, 0, 100, 100]},
+        {"kind": "view", "name": "Inner", "rect": [0, 0, 720, 1280], "back": "Close",
+         "children": [{"kind": "button", "name": "Close", "rect": [0, 200, 100, 100]}]}]}]}})",
+           {});
+    std::vector<std::string> pressed;
+    for (const char* b : {"Home/Quit", "Tempo/Back", "Tempo/Inner/Close"})
+        h.widget<Button>(b).onClick.addListener([&pressed, b] { pressed.emplace_back(b); });
+    Interaction& input = h.engine->interaction();
+    input.key(Key::Escape);
+    h.widget<View>("Tempo/Inner").setShown(false);
+    input.key(Key::Escape);
+    h.widget<Button>("Tempo/Back").setInteractable(false);
+    input.key(Key::Escape);
+    EXPECT_EQ(pressed, (std::vector<std::string>{"Tempo/Inner/Close", "Tempo/Back"}));
 }
 
 }  // namespace

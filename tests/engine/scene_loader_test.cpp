@@ -97,6 +97,11 @@ TEST(SceneLoader, EachProblemGetsOneClearLine) {
          "unknown key 'txt' for a label"},
         {"unknown style", scene(R"({"kind": "label", "name": "X", "style": "nope"})", ""),
          "unknown style 'nope'"},
+        {"back names no button",
+         scene(R"({"kind": "view", "name": "V", "back": "X", "children": [
+                    {"kind": "label", "name": "X"}]})",
+               ""),
+         "'back' names no button inside it ('X')"},
         {"show unknown",
          scene(kWidgets + R"(, {"kind": "button", "name": "B", "onClick": [{"show": "Gone"}]})",
                ok),
