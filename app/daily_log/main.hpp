@@ -66,6 +66,7 @@ class Main final : public engine::Controller {
     void onDoPushupsButton();
     void OnChangePushupText();
     void OnEndSession();
+    void OnCancelSession();
     void IncrementPushupsManually();
     void DecrementPushupsManually();
 

@@ -61,6 +61,7 @@ void Main::describe(engine::Description& d) {
     d.handler("onDoPushupsButton", [this] { onDoPushupsButton(); });
     d.handler("OnChangePushupText", [this] { OnChangePushupText(); });
     d.handler("OnEndSession", [this] { OnEndSession(); });
+    d.handler("OnCancelSession", [this] { OnCancelSession(); });
     d.handler("IncrementPushupsManually", [this] { IncrementPushupsManually(); });
     d.handler("DecrementPushupsManually", [this] { DecrementPushupsManually(); });
 

@@ -53,7 +53,7 @@ std::int32_t Main::countIn(engine::TextField& field) const {
             field.hint = "Type the number of push-ups";
             refuseRecording("type the number of push-ups first", "the count is empty");
         }
-        field.hint = "Type a whole number, such as 25";
+        field.hint = "Type a whole number, e.g. 25";
         refuseRecording("\"" + text + "\" is not a whole number", e.what());
     }
 }

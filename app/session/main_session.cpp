@@ -82,7 +82,15 @@ void Main::StartCountdown() {
 
     s.prefs->setInt(metronomeKey, 0);
     PushupTimerImage->setShown(false);
-    const float p = core::parseTempo(AverageTimeGuestimator->text(), *s.culture);
+    float p = 0;
+    try {
+        p = core::parseTempo(AverageTimeGuestimator->text(), *s.culture);
+    } catch (const core::FormatError&) {
+        // Nothing would ever be counted; the session can still be cancelled.
+        showToast("Nothing is counted: the average time \"" + AverageTimeGuestimator->text() +
+                  "\" is not a number");
+        throw;
+    }
     scheduleRepeating("IncrementPushupCounter", secs(p), secs(p));
     if (MetronomeTickerToggle->isOn()) {
         s.prefs->setInt(tickerKey, 1);
@@ -175,6 +183,13 @@ void Main::OnEndSession() {
         updateAverage();
     }
     s.screen->setSleepTimeout(platform::SleepTimeout::SystemSetting);
+}
+
+// Leaves the countdown or the running session with nothing recorded: no step of it runs
+// afterwards, and the screen may sleep again. The scene returns to the home view.
+void Main::OnCancelSession() {
+    cancel("");
+    services().screen->setSleepTimeout(platform::SleepTimeout::SystemSetting);
 }
 
 // The session's average per push-up from the fixed start and end and the count field. A count

@@ -20,6 +20,19 @@ std::string plainNumber(float value) {
     return text;
 }
 
+// A time field's text as a float. A text that does not parse puts a hint under the field, which
+// stays until the field holds a number again, and ends the handler.
+float parsedTime(engine::TextField& input, const core::CultureFormats& culture) {
+    try {
+        const float value = core::parseTempo(input.text(), culture);
+        input.hint.clear();
+        return value;
+    } catch (const core::FormatError&) {
+        input.hint = "Not a number, e.g. " + culture.formatFloat(1.5f);
+        throw;
+    }
+}
+
 // The three stages every time field runs: the fixed replacements, the parse, the clamp. The
 // phase fields store the parsed value at once (`value`), so a clamp overwrites it; a text that
 // does not parse ends the handler here with the field as it stands.
@@ -27,7 +40,7 @@ void checkTimeField(TempoField field, engine::TextField& input, const core::Cult
                     float* value) {
     if (const auto replacement = core::tempoReplacement(field, input.text()))
         input.setText(std::string(*replacement));
-    const float parsed = core::parseTempo(input.text(), culture);
+    const float parsed = parsedTime(input, culture);
     if (value) *value = parsed;
     const auto clamped = core::clampTempo(field, parsed);
     if (clamped.text) {
@@ -41,15 +54,16 @@ void checkTimeField(TempoField field, engine::TextField& input, const core::Cult
 void Main::OnMetronomeToggle() {
     const auto& culture = *services().culture;
     if (MetronomeToggle->isOn()) {
-        // The up field sets both lengths; the down field is kept equal to it by its handlers.
-        const float up = core::parseTempo(UpField->text(), culture);
-        UpTime = up;
-        DownTime = up;
-        PauseTime = core::parseTempo(PauseField->text(), culture);
+        // The fields of the mode are reachable first: whatever text they hold, the user can fix it.
         UpField->setInteractable(true);
         PauseField->setInteractable(true);
         DownField->setInteractable(true);
         AverageTimeGuestimator->setInteractable(false);
+        // The up field sets both lengths; the down field is kept equal to it by its handlers.
+        const float up = parsedTime(*UpField, culture);
+        UpTime = up;
+        DownTime = up;
+        PauseTime = parsedTime(*PauseField, culture);
         CrunchPUtime();
         setTickLabel(std::string(core::kTickLabelHalfway));
         MetronomeSlider->setShown(false);
@@ -96,7 +110,7 @@ void Main::onPauseChange() {
 void Main::onGuesstimatorChange() {
     const auto& culture = *services().culture;
     checkTimeField(TempoField::Average, *AverageTimeGuestimator, culture, nullptr);
-    const float period = core::parseTempo(AverageTimeGuestimator->text(), culture);
+    const float period = parsedTime(*AverageTimeGuestimator, culture);
     setTickLabel(core::tickLabelEvery(period * 0.25f, culture));
 }
 

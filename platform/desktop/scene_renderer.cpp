@@ -83,6 +83,7 @@ WidgetStates statesOf(const engine::Widget& w, const InteractionState& st) {
     s.focused = control && (st.focused == &w || st.editing == &w);
     s.pressed = st.pressed == &w;
     s.disabled = control && !w.reachable();
+    if (const auto* f = dynamic_cast<const engine::TextField*>(&w)) s.invalid = !f->hint.empty();
     return s;
 }
 
@@ -119,8 +120,11 @@ void SceneRenderer::draw(const engine::Scene& scene, const InteractionState& sta
     SDL_SetRenderDrawColor(renderer_, kScreen.r, kScreen.g, kScreen.b, 255);
     SDL_RenderClear(renderer_);
     const engine::Widget& root = scene.root();
+    hints_.clear();
     drawWidget(scene, root, rootBox(root), {}, 1, state, nullptr);
     setClip({});
+    // Over everything else: a hint may reach over the widget under its field.
+    for (const auto& h : hints_) drawFieldHint(scene, h.text, h.box, h.opacity);
     if (state.openDropdown && state.openDropdown->shownInHierarchy())
         drawDropdownList(scene, *state.openDropdown);
 }
@@ -337,6 +341,37 @@ void SceneRenderer::drawTextField(const engine::Scene& scene, const engine::Text
         }
     }
     setClip(clip);
+    if (!f.hint.empty()) hints_.push_back({f.hint, box, opacity});
+}
+
+// The hint hangs from the field's lower edge, right-aligned with it, in the "fieldHint" look.
+void SceneRenderer::drawFieldHint(const engine::Scene& scene, const std::string& hint,
+                                  const Box& box, float opacity) {
+    const Style look = namedLook(scene.styles, "fieldHint");
+    TextSpec spec;
+    spec.text = hint;
+    spec.pixelSize =
+        std::max(1, static_cast<int>(std::lround(look.fontSize.value_or(24.0f) * box.scale)));
+    spec.bold = look.bold.value_or(false);
+    const TextBlock& b = text_.block(spec);
+    if (!b.texture) return;
+    const float pad = look.padding.value_or(8) * box.scale;
+    const float w = static_cast<float>(b.width) + 2 * pad;
+    const float h = static_cast<float>(b.height) + pad;
+    const Box pill{std::round(std::max(0.0f, box.x + box.w - w)),
+                   std::round(box.y + box.h - 2 * box.scale),
+                   w,
+                   h,
+                   box.scale,
+                   0};
+    fillRoundRect(renderer_, pill, look.cornerRadius.value_or(10) * box.scale,
+                  look.background.value_or(kText), opacity);
+    const SDL_FRect dst{pill.x + pad, pill.y + pad / 2, static_cast<float>(b.width),
+                        static_cast<float>(b.height)};
+    const SDL_Color c = toSdl(look.foreground.value_or(kText), opacity);
+    SDL_SetTextureColorMod(b.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(b.texture, c.a);
+    SDL_RenderCopyF(renderer_, b.texture, nullptr, &dst);
 }
 
 void SceneRenderer::drawToggle(const engine::Toggle& t, const Style& s, const Box& box,

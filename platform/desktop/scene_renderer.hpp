@@ -35,6 +35,12 @@ class SceneRenderer {
                                       const InteractionState& state, float x);
 
   private:
+    struct PendingHint {
+        std::string text;
+        Box box;  // the field's
+        float opacity;
+    };
+    std::vector<PendingHint> hints_;  // gathered while drawing, drawn over the scene
     struct FieldText {
         float startX = 0;  // where the text's first character is drawn
         Box area;
@@ -54,6 +60,8 @@ class SceneRenderer {
     void drawTextField(const engine::Scene& scene, const engine::TextField& f,
                        const engine::Style& s, const Box& box, const Clip& clip, float opacity,
                        const InteractionState& state);
+    void drawFieldHint(const engine::Scene& scene, const std::string& hint, const Box& box,
+                       float opacity);
     void drawToggle(const engine::Toggle& t, const engine::Style& s, const Box& box, float opacity);
     void drawDropdown(const engine::Style& s, const Box& box, float opacity);
     void drawSlider(const engine::Slider& sl, const engine::Style& s, const Box& box,

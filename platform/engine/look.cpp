@@ -31,6 +31,7 @@ Style lookOf(const StyleSheet& sheet, const Widget& w,
     state(states.focused, ":focused");
     state(states.pressed, ":pressed");
     state(states.disabled, ":disabled");
+    state(states.invalid, ":invalid");
     return s;
 }
 

@@ -2,8 +2,8 @@
 // How a widget's look is resolved from the scene's style sheet. The style named after the widget's
 // kind (kindName: "button", "label", "text field", "toggle", "drop-down", "slider",
 // "image", "view", "scroll rect") is the foundation; the widget's own style, when it names one,
-// goes over it; then, for each state the widget is in (on, focused, pressed, disabled, in that
-// order), the kind's state style
+// goes over it; then, for each state the widget is in (on, focused, pressed, disabled, invalid,
+// in that order), the kind's state style
 // ("button:pressed") and the own style's ("primary:pressed"). A state style only says what
 // changes.
 
@@ -19,6 +19,7 @@ struct WidgetStates {
     bool focused = false;
     bool pressed = false;
     bool disabled = false;
+    bool invalid = false;  // a text field with a hint: its text does not do
 };
 
 [[nodiscard]] Style lookOf(const StyleSheet& sheet, const Widget& w,

@@ -21,6 +21,7 @@ std::unique_ptr<Widget> Label::cloneSelf() const {
 void TextField::setText(std::string text) {
     if (text == text_) return;
     text_ = std::move(text);
+    hint.clear();  // it was about the text that was there
     onValueChanged.invoke(text_);
 }
 

@@ -47,7 +47,7 @@ class TextField final : public Widget {
     static constexpr WidgetKind kKind = WidgetKind::TextField;
     explicit TextField(std::string name) : Widget(kKind, std::move(name)) {}
     [[nodiscard]] const std::string& text() const { return text_; }
-    // From code: fires onValueChanged when the text changes.
+    // From code: fires onValueChanged when the text changes (and clears the hint).
     void setText(std::string text);
 
     // Typing: keeps only what the content type and character limit allow, fires
@@ -60,8 +60,8 @@ class TextField final : public Widget {
     ContentType contentType = ContentType::Standard;
     int characterLimit = 0;  // 0 = none
     std::string placeholder;
-    // What is wrong with the text as it stands, shown under the field with an error look until
-    // the app clears it; empty when nothing is.
+    // What is wrong with the text as it stands, shown under the field with an error look; empty
+    // when nothing is. The app sets it; a new text set from code clears it.
     std::string hint;
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
