@@ -4,7 +4,8 @@
 namespace pm::platform {
 
 // The key-value store of integers and floats. A missing integer reads as 0 and a missing float
-// as 0.0; a key holds one type at a time, and reading it as the other type gives the default.
+// as 0.0. A key holds one type at a time; a float read of an integer gives its value, and an
+// integer read of a float gives its value when it is a whole number within int, else 0.
 class Preferences {
   public:
     virtual ~Preferences() = default;

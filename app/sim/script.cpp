@@ -1,6 +1,10 @@
 #include "app/sim/script.hpp"
 
+#include "core/text_excerpt.hpp"
+
+#include <cmath>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 
 namespace pm::app::sim {
@@ -81,8 +85,22 @@ double numberOf(const Word& w, int line) {
         if (used != w.text.size()) throw std::invalid_argument("junk");
         return v;
     } catch (const std::exception&) {
-        throw ScriptError(line, "'" + w.text + "' is not a number");
+        throw ScriptError(line, core::quotedExcerpt(w.text) + " is not a number");
     }
+}
+
+std::int64_t wholeNumberOf(const Word& w, int line, std::int64_t min, std::int64_t max) {
+    const double v = numberOf(w, line);
+    // Compared as doubles first: casting one outside the target's range is undefined.
+    if (!(v >= static_cast<double>(min) && v <= static_cast<double>(max)) || v != std::trunc(v))
+        throw ScriptError(line, core::quotedExcerpt(w.text) + " is not a whole number from " +
+                                    std::to_string(min) + " to " + std::to_string(max));
+    return static_cast<std::int64_t>(v);
+}
+
+int intOf(const Word& w, int line) {
+    return static_cast<int>(wholeNumberOf(w, line, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max()));
 }
 
 std::string quotedText(const std::string& s) {

@@ -2,6 +2,7 @@
 // A scenario file: one command a line, words separated by spaces, texts in double quotes with
 // \n \t \" \\ escapes, and # comments.
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,10 @@ class ScriptError : public std::runtime_error {
 
 // A word read as a number; throws ScriptError naming the line.
 [[nodiscard]] double numberOf(const Word& w, int line);
+// A word read as a whole number within [min, max], or within int; throws ScriptError otherwise.
+[[nodiscard]] std::int64_t wholeNumberOf(const Word& w, int line, std::int64_t min,
+                                         std::int64_t max);
+[[nodiscard]] int intOf(const Word& w, int line);
 // A text as a scenario writes it: in quotes, with its escapes.
 [[nodiscard]] std::string quotedText(const std::string& s);
 // A number in up to 9 significant digits, for messages.

@@ -85,7 +85,8 @@ void SimWorld::expect(const Command& c) {
         need(4, "size PATH BYTES");
         const auto file = filePath(w[2].text);
         if (!std::filesystem::is_regular_file(file)) fail("file " + w[2].text, "no such file");
-        const auto n = static_cast<std::uintmax_t>(numberOf(w[3], c.line));
+        const auto n =
+            static_cast<std::uintmax_t>(wholeNumberOf(w[3], c.line, 0, std::int64_t{1} << 53));
         const auto found = std::filesystem::file_size(file);
         if (found != n)
             fail(w[2].text + " of " + std::to_string(n) + " bytes",
@@ -145,7 +146,7 @@ void SimWorld::expect(const Command& c) {
         long count = 0;
         for (const auto& p : device_.audio.plays)
             if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance) ++count;
-        const auto n = static_cast<long>(numberOf(w[3], c.line));
+        const auto n = static_cast<long>(wholeNumberOf(w[3], c.line, 0, std::int64_t{1} << 53));
         if (count != n) fail(std::to_string(n) + " plays of " + w[2].text, std::to_string(count));
     } else if (what == "png") {
         need(5, "png PATH W H");
@@ -182,7 +183,7 @@ void SimWorld::expect(const Command& c) {
     } else if (what == "ads") {
         need(4, "ads banner|interstitial|rewarded N");
         if (!ads_) throw Failure("the app is not started");
-        const int n = static_cast<int>(numberOf(w[3], c.line));
+        const int n = intOf(w[3], c.line);
         const int found = w[2].text == "banner"         ? ads_->bannerShows
                           : w[2].text == "interstitial" ? ads_->interstitialShows
                                                         : ads_->rewardedShows;

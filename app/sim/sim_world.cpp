@@ -209,8 +209,7 @@ void SimWorld::seedFile(const Command& c) {
         core::writeAllTextAtomic(file, w[2].text);
     } else if (w[0].text == "photo") {
         if (w.size() != 4) throw ScriptError(c.line, "photo PATH W H");
-        writeTestPhoto(file, static_cast<int>(numberOf(w[2], c.line)),
-                       static_cast<int>(numberOf(w[3], c.line)));
+        writeTestPhoto(file, intOf(w[2], c.line), intOf(w[3], c.line));
     } else {  // mtime
         if (w.size() != 4) throw ScriptError(c.line, "mtime PATH yyyy-MM-dd HH:mm:ss");
         const auto t = core::LocalDateTime::parseIso(w[2].text + " " + w[3].text);
@@ -245,7 +244,7 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "prefs") {
         need(4, "prefs int|float KEY VALUE");
         if (w[1].text == "int")
-            prefs_->setInt(w[2].text, static_cast<int>(numberOf(w[3], c.line)));
+            prefs_->setInt(w[2].text, intOf(w[3], c.line));
         else if (w[1].text == "float")
             prefs_->setFloat(w[2].text, static_cast<float>(numberOf(w[3], c.line)));
         else
@@ -260,7 +259,7 @@ void SimWorld::run(const Command& c) {
         seedFile(c);
     } else if (verb == "cameras") {
         need(2, "cameras N");
-        device_.camera.setCount(static_cast<int>(numberOf(w[1], c.line)));
+        device_.camera.setCount(intOf(w[1], c.line));
     } else if (verb == "permission") {
         need(2, "permission denied|granted");
         if (w[1].text != "denied" && w[1].text != "granted")
@@ -315,7 +314,7 @@ void SimWorld::run(const Command& c) {
         need(3, "select TARGET N");
         auto& d = targetAs<engine::Dropdown>(w[1].text, "drop-down");
         (void)interactableTarget(w[1].text);
-        engine().selectOption(d, static_cast<int>(numberOf(w[2], c.line)));
+        engine().selectOption(d, intOf(w[2], c.line));
     } else if (verb == "focus") {
         need(2, "focus lost|gained");
         engine().setFocus(w[1].text == "gained");

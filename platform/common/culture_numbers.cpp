@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/culture_formats.hpp"
+#include "core/text_excerpt.hpp"
 
 namespace pm::platform {
 namespace {
@@ -152,7 +153,7 @@ Grammar grammarOf(const CultureNumbers& c, bool fraction) {
 }
 
 [[noreturn]] void notA(std::string_view kind, std::string_view text) {
-    throw core::FormatError("'" + std::string(text) + "' is not " + std::string(kind));
+    throw core::FormatError(core::quotedExcerpt(text) + " is not " + std::string(kind));
 }
 
 // The decimal exponent of the leading digit plus one, saturated: > 0 means |value| >= 1.

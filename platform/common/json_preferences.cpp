@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/file_io.hpp"
+#include "core/text_excerpt.hpp"
 
 namespace pm::platform {
 namespace {
@@ -24,6 +25,15 @@ Json floatToJson(float value) {
     // A float widened to double is written with enough digits to read back the same double,
     // and so the same float.
     return static_cast<double>(value);
+}
+
+// A whole number within int, or nothing.
+std::optional<int> wholeInt(double d) {
+    if (!(d >= static_cast<double>(std::numeric_limits<int>::min()) &&
+          d <= static_cast<double>(std::numeric_limits<int>::max())) ||
+        d != std::trunc(d))
+        return std::nullopt;
+    return static_cast<int>(d);
 }
 
 std::optional<float> floatFromJson(const Json& value) {
@@ -51,32 +61,50 @@ std::optional<int> intFromJson(const Json& value) {
             return std::nullopt;
         return static_cast<int>(v);
     }
+    // "2.0" or "1e3" is a whole number written as a float.
+    if (value.is_number_float()) return wholeInt(value.get<double>());
     return std::nullopt;
 }
 
-// Reads the document into the two maps; false when it is not a store this code wrote.
-bool parseStore(const std::string& text, std::map<std::string, int>& ints,
-                std::map<std::string, float>& floats) {
+std::string describe(const Json& value) {
+    return core::quotedExcerpt(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+// Reads what it can of the document into the two maps and returns one line for each part that
+// does not read; nothing at all when the store is whole.
+std::vector<std::string> parseStore(const std::string& text, std::map<std::string, int>& ints,
+                                    std::map<std::string, float>& floats) {
     const Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return false;
+    if (doc.is_discarded()) return {"the file is not JSON"};
+    if (!doc.is_object()) return {"the file holds " + describe(doc) + ", not an object"};
+    std::vector<std::string> dropped;
     // Members other than these two are left for newer versions to define; they are not kept.
-    if (const auto it = doc.find("ints"); it != doc.end()) {
-        if (!it->is_object()) return false;
-        for (const auto& [key, value] : it->items()) {
-            const auto v = intFromJson(value);
-            if (!v) return false;
-            ints[key] = *v;
+    const auto section = [&](const char* name, auto&& read) {
+        const auto it = doc.find(name);
+        if (it == doc.end()) return;
+        if (!it->is_object()) {
+            dropped.push_back(std::string("\"") + name + "\" is " + describe(*it) +
+                              ", not an object");
+            return;
         }
-    }
-    if (const auto it = doc.find("floats"); it != doc.end()) {
-        if (!it->is_object()) return false;
-        for (const auto& [key, value] : it->items()) {
-            const auto v = floatFromJson(value);
-            if (!v || ints.count(key) != 0) return false;
-            floats[key] = *v;
+        for (const auto& item : it->items()) {
+            if (!read(item.key(), item.value()))
+                dropped.push_back(std::string(name) + " " + core::quotedExcerpt(item.key()) +
+                                  ": " + describe(item.value()) + " does not read");
         }
-    }
-    return true;
+    };
+    section("ints", [&](const std::string& key, const Json& value) {
+        const auto v = intFromJson(value);
+        if (v) ints[key] = *v;
+        return v.has_value();
+    });
+    section("floats", [&](const std::string& key, const Json& value) {
+        // A key holds one type: the int, read first, wins.
+        const auto v = ints.count(key) == 0 ? floatFromJson(value) : std::nullopt;
+        if (v) floats[key] = *v;
+        return v.has_value();
+    });
+    return dropped;
 }
 
 }  // namespace
@@ -89,16 +117,27 @@ void JsonPreferences::load() {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, error))) return;
     const std::string text = core::readAllText(file_);
-    if (parseStore(text, ints_, floats_)) return;
-    ints_.clear();
-    floats_.clear();
+    auto dropped = parseStore(text, ints_, floats_);
+    if (dropped.empty()) return;
+    Recovery r;
+    r.dropped = std::move(dropped);
     for (int n = 1;; ++n) {
         std::filesystem::path aside = file_;
         aside += ".corrupt-" + std::to_string(n);
         if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) continue;
         std::filesystem::rename(file_, aside);
-        return;
+        r.keptAside = std::move(aside);
+        break;
     }
+    // What did read is written back at once: a run that sets nothing must not lose it.
+    if (!ints_.empty() || !floats_.empty()) {
+        try {
+            save();
+        } catch (const std::exception& e) {
+            r.rewriteError = e.what();
+        }
+    }
+    recovery_ = std::move(r);
 }
 
 void JsonPreferences::save() const {
@@ -111,13 +150,16 @@ void JsonPreferences::save() const {
 }
 
 int JsonPreferences::getInt(const std::string& key) const {
-    const auto it = ints_.find(key);
-    return it == ints_.end() ? 0 : it->second;
+    if (const auto it = ints_.find(key); it != ints_.end()) return it->second;
+    if (const auto it = floats_.find(key); it != floats_.end())
+        return wholeInt(static_cast<double>(it->second)).value_or(0);
+    return 0;
 }
 
 float JsonPreferences::getFloat(const std::string& key) const {
-    const auto it = floats_.find(key);
-    return it == floats_.end() ? 0.0f : it->second;
+    if (const auto it = floats_.find(key); it != floats_.end()) return it->second;
+    if (const auto it = ints_.find(key); it != ints_.end()) return static_cast<float>(it->second);
+    return 0.0f;
 }
 
 bool JsonPreferences::hasKey(const std::string& key) const {

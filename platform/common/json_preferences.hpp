@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/preferences.hpp"
 
@@ -11,11 +13,21 @@ namespace pm::platform {
 
 class JsonPreferences final : public Preferences {
   public:
-    // Loads `file`. A missing file is an empty store. A file that cannot be understood is moved
-    // aside to "<name>.corrupt-<n>" (the first free n from 1) and the store starts empty, so
-    // nothing the user had is overwritten; there is no log to tell, the kept file is the record.
-    // Throws std::runtime_error when the file exists but cannot be read or moved aside.
+    // Loads `file`. A missing file is an empty store. A file holding anything that does not read
+    // (not JSON, a wrong-typed section or value, a number out of range) keeps every value that
+    // does: the original is moved aside to "<name>.corrupt-<n>" (the first free n from 1), the
+    // values kept are written back at once, and recovery() tells what was dropped, so nothing the
+    // user had is lost unseen. Throws std::runtime_error when the file exists but cannot be read
+    // or moved aside.
     explicit JsonPreferences(std::filesystem::path file);
+
+    struct Recovery {
+        std::filesystem::path keptAside;    // where the original file now lies
+        std::vector<std::string> dropped;   // one line per section or value that did not read
+        std::string rewriteError;           // set when the kept values could not be written back
+    };
+    // Set when loading had to recover; the caller says so once.
+    [[nodiscard]] const std::optional<Recovery>& recovery() const { return recovery_; }
 
     [[nodiscard]] int getInt(const std::string& key) const override;
     [[nodiscard]] float getFloat(const std::string& key) const override;
@@ -36,6 +48,7 @@ class JsonPreferences final : public Preferences {
     std::filesystem::path file_;
     std::map<std::string, int> ints_;
     std::map<std::string, float> floats_;
+    std::optional<Recovery> recovery_;
 };
 
 }  // namespace pm::platform

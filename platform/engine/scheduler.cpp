@@ -10,7 +10,8 @@ constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 void Scheduler::add(Controller& owner, std::string_view name, double due, double period,
                     bool repeating) {
-    entries_.push_back({&owner, std::string(name), due, period, repeating, 0, nextSeq_++, 0, 0});
+    entries_.push_back(
+        {&owner, std::string(name), due, period, repeating, 0, nextSeq_++, 0, 0, false});
 }
 
 void Scheduler::schedule(Controller& owner, std::string_view name, double now, double delay) {
@@ -69,19 +70,34 @@ std::size_t Scheduler::runDue(double now, const Runner& run) {
         run(*owner, name, due);
         ++ran;
     }
-    // A period so short it hit the cap skips what it missed, staying on its own grid.
+    // A period so short it hit the cap skips what it missed.
     for (Entry& e : entries_) {
         if (e.repeating && e.period > 0 && e.lastPass == pass_ &&
             e.runsInPass >= kMaxRunsPerCallPerPass && e.due() <= now) {
-            const double behind = std::floor((now - e.first) / e.period) + 1;
-            e.n = static_cast<std::uint64_t>(behind);
-            while (e.due() <= now) ++e.n;  // the division may land one short
-            if (onWarning)
+            skipPast(e, now);
+            if (onWarning && !e.warned)
                 onWarning("Scheduler: '" + e.name +
                           "' falls due too often; skipped to the next period");
+            e.warned = true;
         }
     }
     return ran;
+}
+
+void Scheduler::skipPast(Entry& e, double now) {
+    // Above 2^53 a run count no longer names a distinct point of the grid, and a larger double
+    // may not even fit the counter.
+    constexpr double kMaxCount = 9007199254740992.0;
+    const double behind = std::floor((now - e.first) / e.period) + 1;
+    if (behind < kMaxCount) {  // false for NaN and infinity too
+        e.n = static_cast<std::uint64_t>(behind);
+        // The division may land one short.
+        for (int i = 0; i < 2 && e.due() <= now; ++i) ++e.n;
+        if (e.due() > now) return;
+    }
+    // No multiple of the period moves the due time past now: restart the grid just after it.
+    e.first = std::nextafter(now, std::numeric_limits<double>::infinity());
+    e.n = 0;
 }
 
 double Scheduler::nextDue() const {

@@ -38,8 +38,10 @@ class Scheduler {
     [[nodiscard]] double nextDue() const;
     [[nodiscard]] std::size_t pendingCount() const;
 
-    // A period so short that it falls due more often than this in one pass is capped there (a
-    // log line says so); it keeps its phase and resumes at the next pass.
+    // A period so short that it falls due more often than this in one pass is capped there (one
+    // log line says so); it keeps its phase and resumes at the next pass. A period below the
+    // precision of its due time, where no multiple of it moves the due time past now, starts its
+    // grid afresh just after now.
     static constexpr std::size_t kMaxRunsPerCallPerPass = 100'000;
     std::function<void(const std::string&)> onWarning;
 
@@ -54,8 +56,11 @@ class Scheduler {
         std::uint64_t seq;  // scheduling order, for ties
         std::uint64_t lastPass;
         std::size_t runsInPass;
+        bool warned;  // the cap has been logged once for this call
         [[nodiscard]] double due() const {
-            return repeating && period > 0 ? first + static_cast<double>(n) * period : first;
+            // n == 0 is `first` itself, even for an infinite period (0 * inf is NaN).
+            return repeating && period > 0 && n > 0 ? first + static_cast<double>(n) * period
+                                                    : first;
         }
         // A non-positive period runs once per pass; after that it waits for the next pass.
         [[nodiscard]] bool waitsForNextPass(std::uint64_t pass) const {
@@ -64,6 +69,8 @@ class Scheduler {
     };
 
     void add(Controller& owner, std::string_view name, double due, double period, bool repeating);
+    // Moves a capped call to its first due time after `now`.
+    static void skipPast(Entry& e, double now);
     // Index of the entry to run next at `now` in the current pass, or npos.
     [[nodiscard]] std::size_t pickNext(double now) const;
 

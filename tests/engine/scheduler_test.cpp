@@ -143,5 +143,42 @@ TEST_F(SchedulerTest, APeriodTooShortForOnePassIsCappedAndSkipsAhead) {
     EXPECT_GT(s.nextDue(), 1.0);
 }
 
+// Periods below the precision of the due time never move it past now by repeated addition, and
+// the missed-run count they give overflows any counter: each pass still ends, runs the call at
+// most the cap, leaves it due after now, and logs the cap once.
+TEST_F(SchedulerTest, PeriodsBelowTheDueTimesPrecisionEndEveryPass) {
+    const struct {
+        double start;
+        double period;
+    } cases[] = {
+        {1000.0, 1e-30},  // an "AverageTime" of 1e-30 on a clock a while after boot
+        {1e6, 1e-300},
+        {0.5, 5e-324},  // the smallest subnormal
+        {1e9, 1e-7},    // below the spacing of doubles near 1e9 s (about 1.2e-7)
+    };
+    for (const auto& c : cases) {
+        Scheduler fresh;
+        int warnings = 0;
+        fresh.onWarning = [&](const std::string&) { ++warnings; };
+        fresh.scheduleRepeating(a, "tiny", c.start, 0, c.period);
+        for (int p = 1; p <= 3; ++p) {
+            const double now = c.start + p;
+            const std::size_t runs =
+                fresh.runDue(now, [](Controller&, const std::string&, double) {});
+            EXPECT_LE(runs, Scheduler::kMaxRunsPerCallPerPass) << c.period;
+            EXPECT_GT(fresh.nextDue(), now) << c.period;
+        }
+        EXPECT_EQ(warnings, 1) << c.period;
+    }
+}
+
+TEST_F(SchedulerTest, AnInfinitePeriodRunsOnceAtItsFirstDueTime) {
+    s.scheduleRepeating(a, "once", 0, 1, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(pass(1e9), 1u);
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].due, 1.0);
+    EXPECT_EQ(pass(1e12), 0u);
+}
+
 }  // namespace
 }  // namespace pm::engine

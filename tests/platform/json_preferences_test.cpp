@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 
 #include "core/file_io.hpp"
 #include "temp_folder.hpp"
@@ -61,56 +62,99 @@ TEST_F(JsonPreferencesTest, ValuesPersistAcrossInstancesExactly) {
     EXPECT_THAT(names(), ::testing::ElementsAre("prefs.json"));
 }
 
-TEST_F(JsonPreferencesTest, AKeyHoldsOneTypeAtATime) {
+TEST_F(JsonPreferencesTest, AKeyHoldsOneTypeAtATimeAndReadsAsEither) {
     {
         JsonPreferences prefs(file_);
         prefs.setFloat("K", 2.5f);
         prefs.setInt("K", 7);
         EXPECT_EQ(prefs.getInt("K"), 7);
-        EXPECT_EQ(prefs.getFloat("K"), 0.0f);  // read as the other type: the default
+        EXPECT_EQ(prefs.getFloat("K"), 7.0f);
         prefs.setInt("J", 3);
         prefs.setFloat("J", 1.5f);
-        EXPECT_EQ(prefs.getInt("J"), 0);
+        EXPECT_EQ(prefs.getInt("J"), 0);  // not a whole number
         EXPECT_EQ(prefs.getFloat("J"), 1.5f);
     }
     const JsonPreferences prefs(file_);
     EXPECT_EQ(prefs.getInt("K"), 7);
-    EXPECT_EQ(prefs.getFloat("K"), 0.0f);
+    EXPECT_EQ(prefs.getFloat("K"), 7.0f);
     EXPECT_EQ(prefs.getFloat("J"), 1.5f);
     EXPECT_TRUE(prefs.hasKey("J"));
+    EXPECT_FALSE(prefs.recovery().has_value());
 }
 
-TEST_F(JsonPreferencesTest, ReadsTheDocumentedLayout) {
-    core::writeAllTextAtomic(file_,
-                             R"({"ints": {"K": 1}, "floats": {"AverageTime": 2.5, "W": 3}})");
+TEST_F(JsonPreferencesTest, ReadsTheDocumentedLayoutAndValuesOfTheOtherType) {
+    // An int-typed "AverageTime" once read as 0.0 and made a free session count every frame.
+    core::writeAllTextAtomic(file_, R"({"ints": {"K": 1, "AverageTime": 2, "R": 3.0},
+        "floats": {"F": 2.5, "W": 3, "Big": 3e9, "Half": 0.5}})");
     const JsonPreferences prefs(file_);
-    EXPECT_EQ(prefs.getInt("K"), 1);
-    EXPECT_EQ(prefs.getFloat("AverageTime"), 2.5f);
-    EXPECT_EQ(prefs.getFloat("W"), 3.0f);
+    const struct {
+        const char* key;
+        int asInt;
+        float asFloat;
+    } cases[] = {
+        {"K", 1, 1.0f},          {"AverageTime", 2, 2.0f}, {"R", 3, 3.0f},
+        {"F", 0, 2.5f},          {"W", 3, 3.0f},           {"Big", 0, 3e9f},
+        {"Half", 0, 0.5f},       {"Missing", 0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(prefs.getInt(c.key), c.asInt) << c.key;
+        EXPECT_EQ(prefs.getFloat(c.key), c.asFloat) << c.key;
+    }
+    EXPECT_FALSE(prefs.recovery().has_value());
 }
 
-TEST_F(JsonPreferencesTest, CorruptFilesAreKeptAsideAndTheStoreStartsEmpty) {
-    const std::vector<std::string> corrupt = {
-        "",
-        "{\"ints\": {\"K\": 1}",                      // torn
-        "[1, 2]",                                     // not an object
-        R"({"ints": {"K": 1.5}})",                    // a fraction as an int
-        R"({"ints": {"K": 3000000000}})",             // outside int
-        R"({"floats": {"K": "x"}})",                  // not a number
-        R"({"ints": []})",                            // wrong section type
-        R"({"ints": {"K": 1}, "floats": {"K": 2}})",  // one key, two types
+// A file with parts that do not read keeps every value that does, writes them back at once, and
+// keeps the original aside; only a file with nothing usable leaves the store empty.
+TEST_F(JsonPreferencesTest, DamagedFilesKeepWhatReadsAndTheOriginalAside) {
+    const struct {
+        std::string text;
+        std::map<std::string, float> kept;  // read as floats
+        std::size_t dropped;
+    } cases[] = {
+        {"", {}, 1},
+        {"{\"ints\": {\"K\": 1}", {}, 1},  // torn
+        {"[1, 2]", {}, 1},                   // not an object
+        {R"({"ints": {"K": 1.5, "J": 2}})", {{"J", 2.0f}}, 1},  // a fraction as an int
+        {R"({"ints": {"K": 3000000000, "J": -4}})", {{"J", -4.0f}}, 1},  // outside int
+        {R"({"floats": {"K": "x", "J": 1e39, "F": 0.25}, "ints": {"I": 9}})",
+         {{"F", 0.25f}, {"I", 9.0f}}, 2},
+        {R"({"ints": [], "floats": {"F": 1}})", {{"F", 1.0f}}, 1},  // wrong section type
+        {R"({"ints": {"K": 1}, "floats": {"K": 2, "F": 3}})", {{"K", 1.0f}, {"F", 3.0f}}, 1},
+        {R"({"ints": {"K": {"a": [[[[1]]]]}, "L": 5}})", {{"L", 5.0f}}, 1},  // nested
     };
-    for (std::size_t i = 0; i < corrupt.size(); ++i) {
-        core::writeAllTextAtomic(file_, corrupt[i]);
-        JsonPreferences prefs(file_);
-        EXPECT_FALSE(prefs.hasKey("K")) << corrupt[i];
-        EXPECT_FALSE(std::filesystem::exists(file_)) << corrupt[i];
-        const auto aside = folder_ / ("prefs.json.corrupt-" + std::to_string(i + 1));
-        EXPECT_EQ(core::readAllText(aside), corrupt[i]);
+    int n = 0;
+    for (const auto& c : cases) {
+        core::writeAllTextAtomic(file_, c.text);
+        ++n;
+        {
+            const JsonPreferences prefs(file_);
+            ASSERT_TRUE(prefs.recovery().has_value()) << c.text;
+            EXPECT_EQ(prefs.recovery()->dropped.size(), c.dropped) << c.text;
+            EXPECT_TRUE(prefs.recovery()->rewriteError.empty()) << c.text;
+            const auto aside = folder_ / ("prefs.json.corrupt-" + std::to_string(n));
+            EXPECT_EQ(prefs.recovery()->keptAside, aside);
+            EXPECT_EQ(core::readAllText(aside), c.text);
+            for (const auto& [key, value] : c.kept) EXPECT_EQ(prefs.getFloat(key), value) << key;
+            EXPECT_FALSE(prefs.hasKey("K") && !c.kept.contains("K")) << c.text;
+        }
+        // The next start finds a whole store holding just what was kept.
+        EXPECT_EQ(std::filesystem::exists(file_), !c.kept.empty()) << c.text;
+        const JsonPreferences again(file_);
+        EXPECT_FALSE(again.recovery().has_value()) << c.text;
+        for (const auto& [key, value] : c.kept) EXPECT_EQ(again.getFloat(key), value) << key;
+        std::filesystem::remove(file_);
     }
-    JsonPreferences prefs(file_);
-    prefs.setInt("K", 4);
-    EXPECT_EQ(JsonPreferences(file_).getInt("K"), 4);
+}
+
+TEST_F(JsonPreferencesTest, WhatWasDroppedIsQuotedShortly) {
+    const std::string huge(1 << 20, 'x');
+    core::writeAllTextAtomic(file_, R"({"floats": {"K": ")" + huge + R"(\u0001"}})");
+    const JsonPreferences prefs(file_);
+    ASSERT_TRUE(prefs.recovery().has_value());
+    ASSERT_EQ(prefs.recovery()->dropped.size(), 1u);
+    const std::string& line = prefs.recovery()->dropped[0];
+    EXPECT_LT(line.size(), 200u) << line.substr(0, 300);
+    EXPECT_THAT(line, ::testing::HasSubstr("'K'"));
 }
 
 TEST_F(JsonPreferencesTest, UnreadableFileThrowsAndIsLeftAlone) {
@@ -129,7 +173,7 @@ TEST_F(JsonPreferencesTest, FailedWriteThrowsAndKeepsThePreviousValue) {
     EXPECT_THROW(prefs.setInt("K", 2), std::runtime_error);
     EXPECT_THROW(prefs.setFloat("K", 2.0f), std::runtime_error);
     EXPECT_EQ(prefs.getInt("K"), 1);
-    EXPECT_EQ(prefs.getFloat("K"), 0.0f);
+    EXPECT_EQ(prefs.getFloat("K"), 1.0f);
 }
 
 }  // namespace

@@ -36,5 +36,15 @@ TEST(ScenarioScript, RejectsAnOpenTextAndAnUnknownEscapeWithTheLine) {
     }
 }
 
+// A number given where a whole one is needed is checked before it is converted: "prefs int K
+// 1e300" once cast 1e300 to int, which is undefined.
+TEST(ScenarioScript, WholeNumbersAreCheckedBeforeTheyAreConverted) {
+    for (const char* ok : {"0", "-2147483648", "2147483647", "3.0", "1e3"})
+        EXPECT_NO_THROW((void)intOf({ok}, 1)) << ok;
+    for (const char* bad : {"1e300", "-1e300", "2147483648", "1.5", "nan", "inf", "x"})
+        EXPECT_THROW((void)intOf({bad}, 1), ScriptError) << bad;
+    EXPECT_THROW((void)wholeNumberOf({"-1"}, 1, 0, 10), ScriptError);
+}
+
 }  // namespace
 }  // namespace pm::app::sim
