@@ -3,12 +3,14 @@
 // POSIX calls are kept to this one file: the standard library cannot flush a file or a folder to
 // disk, nor tell a file's status-change time.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -160,6 +162,46 @@ void writeAllTextAtomic(const std::filesystem::path& path, std::string_view text
 void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     // Reading bytes as chars is allowed by the aliasing rules.
     writeAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+namespace {
+
+// The pid in ".<name>.tmp-<pid>-<n>", or 0 when the name is not of that pattern.
+pid_t writerOf(std::string_view name) {
+    if (name.size() < 2 || name.front() != '.') return 0;
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || dash + 1 == name.size()) return 0;
+    const auto digits = [](std::string_view s) {
+        return !s.empty() && s.size() <= 10 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(name.substr(dash + 1))) return 0;
+    const std::size_t tmp = name.rfind(".tmp-", dash);
+    if (tmp == std::string_view::npos || tmp < 2) return 0;
+    const std::string_view pid = name.substr(tmp + 5, dash - tmp - 5);
+    if (!digits(pid)) return 0;
+    const long long value = std::stoll(std::string(pid));
+    return value > 0 && value <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(value) : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> removeInterruptedWrites(const std::filesystem::path& folder) {
+    std::vector<std::string> removed;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error) return removed;
+    for (const auto& entry : it) {
+        const std::string name = entry.path().filename().string();
+        const pid_t pid = writerOf(name);
+        if (pid == 0) continue;
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError) || entry.is_symlink(typeError)) continue;
+        // kill(pid, 0) fails with ESRCH only when no such process exists.
+        if (pid != ::getpid() && !(::kill(pid, 0) != 0 && errno == ESRCH)) continue;
+        if (::unlink(entry.path().c_str()) == 0) removed.push_back(name);
+    }
+    return removed;
 }
 
 std::int64_t creationTimeUtc(const std::filesystem::path& path) {

@@ -26,6 +26,13 @@ namespace pm::core {
 void writeAllTextAtomic(const std::filesystem::path& path, std::string_view text);
 void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Removes from `folder` the temporary files that writes above left behind when the process was
+// killed mid-write: regular files named ".<name>.tmp-<pid>-<n>" whose process is gone (or is this
+// one, which has no write under way when it calls this). Nothing else is touched, not even a file
+// of that pattern that a live process may still rename. Returns the names removed; a folder that
+// cannot be listed gives none.
+std::vector<std::string> removeInterruptedWrites(const std::filesystem::path& folder);
+
 // Nanoseconds since the Unix epoch at which the file came to be, taken as the earlier of its last
 // modification and its last status change (the file system keeps no birth time we can rely on).
 [[nodiscard]] std::int64_t creationTimeUtc(const std::filesystem::path& path);

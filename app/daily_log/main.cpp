@@ -20,6 +20,12 @@ void Main::start() {
 
     DataFolderPath = core::dataFolderPath(s.paths.dataRoot.string());
     PicsFolderPath = core::picsFolderPath(s.paths.dataRoot.string());
+    // A write the system killed leaves its temporary file; nothing else would ever remove it.
+    for (const fs::path& folder :
+         {s.paths.dataRoot, fs::path(DataFolderPath), fs::path(PicsFolderPath)})
+        if (const auto n = core::removeInterruptedWrites(folder).size(); n > 0)
+            s.log->log("removed " + std::to_string(n) + " unfinished writes from " +
+                       folder.string());
 
     // The requests do not wait for the initialisation, nor for each other.
     initializeAds();

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/app_controllers.hpp"
+#include "app/daily_log/settings_recovery.hpp"
 #include "app/desktop/desktop_options.hpp"
 #include "platform/common/camera_set.hpp"
 #include "platform/common/file_log.hpp"
@@ -102,6 +103,9 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::DesktopFrontEnd frontEnd(window, engine, toasts, clock);
     frontEnd.setShareSheet(&share, &opener);
     engine.launch();
+    if (const auto& r = prefs.recovery())
+        pm::app::announceSettingsRecovery(
+            services, {r->keptAside.filename().string(), r->dropped, r->rewriteError});
     frontEnd.run({o.frames, o.screenshot});
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "app/app_controllers.hpp"
+#include "app/daily_log/settings_recovery.hpp"
 #include "app/sim/probe_controller.hpp"
 #include "app/sim/read_only_folder.hpp"
 #include "core/file_io.hpp"
@@ -71,8 +72,10 @@ SimWorld::SimWorld(WorldOptions options, std::ostream& out)
     std::filesystem::create_directories(cwd_);
     previousCwd_ = std::filesystem::current_path();
     std::filesystem::current_path(cwd_);
-    // The device's preference store lives beside DataRoot, as the platform's own store would.
-    prefs_ = std::make_unique<platform::JsonPreferences>(root_ / "prefs.json");
+    // The device's preference store lives beside DataRoot, as the platform's own store would;
+    // scenario paths name its folder "prefs/".
+    std::filesystem::create_directories(root_ / "prefs");
+    prefs_ = std::make_unique<platform::JsonPreferences>(root_ / "prefs" / "prefs.json");
 }
 
 SimWorld::~SimWorld() {
@@ -91,6 +94,8 @@ engine::Engine& SimWorld::engine() const {
 void SimWorld::start() {
     if (engine_) throw Failure("the app is already started");
     culture_ = std::make_unique<platform::IcuCulture>(cultureName_);
+    // Read afresh by every start, as a process reads its store.
+    prefs_ = std::make_unique<platform::JsonPreferences>(root_ / "prefs" / "prefs.json");
     queue_ = std::make_unique<platform::UiQueue>();
     ads_ = std::make_unique<platform::headless::ScriptedAdvertising>(*queue_);
     ads_->fill = adsFill_;
@@ -113,6 +118,8 @@ void SimWorld::start() {
     loop_ = std::make_unique<platform::headless::ManualLoop>(*engine_, device_.clock);
     permissionRequestsAtStart_ = device_.camera.permissionRequests();
     engine_->launch();
+    if (const auto& r = prefs_->recovery())
+        announceSettingsRecovery(s, {r->keptAside.filename().string(), r->dropped, r->rewriteError});
     loop_->frame();
     mark_ = device_.clock.monotonic();
 }
@@ -191,6 +198,7 @@ std::filesystem::path SimWorld::filePath(const std::string& path) const {
     const auto first = p.begin()->string();
     if (first == "cwd") return cwd_ / p.lexically_relative("cwd");
     if (first == "gallery") return gallery_ / p.lexically_relative("gallery");
+    if (first == "prefs") return root_ / p;
     return dataRoot_ / p;
 }
 

@@ -6,8 +6,9 @@
 //   culture de-DE                        the device culture (before start)
 //   now 2021-03-05 23:59:00              the local wall time; after start it moves the wall clock
 //   only prefs int KEY N | prefs float KEY X  seed a preference file PATH "TEXT" write a file; PATH
-//   is relative to DataRoot; cwd/... and
-//                                        gallery/... name the working directory and the gallery
+//   is relative to DataRoot; cwd/..., gallery/... and
+//                                        prefs/... name the working directory, the gallery and
+//                                        the preference store's folder (prefs/prefs.json)
 //   photo PATH W H                       write a W x H PNG test picture
 //   mtime PATH 2021-03-05 10:00:00       set a file's modification time
 //   readonly PATH                        make a folder unwritable (the run is skipped, exit 77,

@@ -66,7 +66,10 @@ std::optional<int> intFromJson(const Json& value) {
     return std::nullopt;
 }
 
+// Containers are named, not written out: one nested a million deep would not even dump.
 std::string describe(const Json& value) {
+    if (value.is_object()) return "an object";
+    if (value.is_array()) return "a list";
     return core::quotedExcerpt(value.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 

@@ -12,10 +12,6 @@
 namespace pm::platform {
 namespace {
 
-// Pictures this app handles are camera frames and screen captures; anything larger is refused
-// before memory is spent on it.
-constexpr std::uint32_t kMaxSide = 16384;
-
 // IEND: zero length, type, CRC.
 constexpr std::array<std::uint8_t, 12> kEndChunk = {0,   0,   0,    0,    'I',  'E',
                                                     'N', 'D', 0xAE, 0x42, 0x60, 0x82};
@@ -29,6 +25,15 @@ void check(int result, const char* what) {
     if (result != 0) throw PngError(std::string(what) + ": " + spng_strerror(result));
 }
 
+void refuseLarge(std::uint32_t width, std::uint32_t height) {
+    if (width > kMaxPictureSide || height > kMaxPictureSide ||
+        std::uint64_t{width} * height > kMaxPicturePixels)
+        throw PngError("cannot decode PNG: the picture is " + std::to_string(width) + " x " +
+                       std::to_string(height) + ", larger than the " +
+                       std::to_string(kMaxPictureSide) + " pixels a side and " +
+                       std::to_string(kMaxPicturePixels / 1'000'000) + " megapixels this app takes");
+}
+
 }  // namespace
 
 Texture decodePng(std::span<const std::uint8_t> bytes) {
@@ -36,12 +41,25 @@ Texture decodePng(std::span<const std::uint8_t> bytes) {
     if (!ctx) throw PngError("cannot decode PNG: out of memory");
     // Checksums are checked as a reader of untrusted files should; spng's default skips some.
     check(spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR), "cannot decode PNG");
-    check(spng_set_image_limits(ctx.get(), kMaxSide, kMaxSide), "cannot decode PNG");
+    check(spng_set_image_limits(ctx.get(), kMaxPictureSide, kMaxPictureSide),
+          "cannot decode PNG");
     check(spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20), "cannot decode PNG");
     check(spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()), "cannot decode PNG");
 
     spng_ihdr ihdr{};
+    // The decoder's own refusal of a large side names no size; this one does.
+    static constexpr std::array<std::uint8_t, 16> kStart = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A,
+                                                            '\n', 0,    0,   0,   13,  'I',  'H',
+                                                            'D',  'R'};
+    if (bytes.size() >= 24 && std::equal(kStart.begin(), kStart.end(), bytes.begin())) {
+        const auto be = [&](std::size_t at) {
+            return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+                   std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
+        };
+        refuseLarge(be(16), be(20));
+    }
     check(spng_get_ihdr(ctx.get(), &ihdr), "cannot decode PNG");
+    refuseLarge(ihdr.width, ihdr.height);
     std::size_t size = 0;
     check(spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size), "cannot decode PNG");
     Texture texture(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
@@ -59,8 +77,8 @@ Texture decodePng(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> encodePng(const Texture& texture, bool alpha) {
     if (texture.width <= 0 || texture.height <= 0 ||
-        static_cast<std::uint32_t>(texture.width) > kMaxSide ||
-        static_cast<std::uint32_t>(texture.height) > kMaxSide ||
+        static_cast<std::uint32_t>(texture.width) > kMaxPictureSide ||
+        static_cast<std::uint32_t>(texture.height) > kMaxPictureSide ||
         texture.rgba.size() !=
             static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4)
         throw PngError("cannot encode PNG: the texture has no valid size");

@@ -40,7 +40,12 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& knownKeys() 
 
 }  // namespace
 
-std::unique_ptr<Widget> Builder::buildWidget(const json& j, const std::string& parentPath) {
+std::unique_ptr<Widget> Builder::buildWidget(const json& j, const std::string& parentPath,
+                                             int depth) {
+    if (depth > kMaxDepth) {
+        problems.push_back(parentPath + ": widgets nest deeper than " + std::to_string(kMaxDepth));
+        return nullptr;
+    }
     if (!j.is_object()) {
         problems.push_back((parentPath.empty() ? std::string("root") : parentPath) +
                            ": a widget must be an object");
@@ -72,7 +77,8 @@ std::unique_ptr<Widget> Builder::buildWidget(const json& j, const std::string& p
             problems.push_back(where + ": 'children' must be a list");
         } else {
             for (const auto& c : j["children"]) {
-                auto child = buildWidget(c, parentPath.empty() && name.empty() ? "" : path);
+                auto child =
+                    buildWidget(c, parentPath.empty() && name.empty() ? "" : path, depth + 1);
                 if (child) {
                     if (w->find(child->name()))
                         problems.push_back(where + ": two children named '" + child->name() + "'");
@@ -180,7 +186,8 @@ PicturePtr Builder::loadPicture(const std::string& asset, const std::string& whe
 std::optional<platform::SoundClip> Builder::loadSound(const std::string& asset, std::string source,
                                                       const std::string& where) {
     const auto file = assetDir_ / asset;
-    if (!std::filesystem::is_regular_file(file)) {
+    std::error_code error;  // a name too long for the file system is just as missing
+    if (!std::filesystem::is_regular_file(file, error)) {
         problems.push_back(where + ": missing asset '" + asset + "'");
         return std::nullopt;
     }

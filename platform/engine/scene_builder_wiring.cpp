@@ -8,6 +8,10 @@
 namespace pm::engine::detail {
 
 void Builder::buildController(const json& j, Scene& scene, LoadedScene& out) {
+    if (!j.is_object()) {
+        problems.push_back("controllers: an entry must be an object");
+        return;
+    }
     const std::string cls = get<std::string>(j, "class", "controller").value_or("");
     const std::string where = "controller '" + cls + "'";
     auto factory = registry_.find(cls);
@@ -31,13 +35,22 @@ void Builder::buildController(const json& j, Scene& scene, LoadedScene& out) {
 void Builder::bindController(Controller& c, const json& j, Scene& scene, const LoadedScene& out) {
     const std::string where = "controller '" + c.name() + "'";
     Description& d = SceneLoaderAccess::description(c);
-    const json bindings = j.value("bindings", json::object());
-    const json values = j.value("values", json::object());
-    for (const auto& [key, value] : j.items())
-        if (key != "class" && key != "on" && key != "bindings" && key != "values")
-            problems.push_back(where + ": unknown key '" + key + "'");
+    const auto section = [&](const char* name) {
+        json s = j.value(name, json::object());
+        if (s.is_object()) return s;
+        problems.push_back(where + ": '" + name + "' must be an object");
+        return json::object();
+    };
+    const json bindings = section("bindings");
+    const json values = section("values");
+    for (const auto& item : j.items())
+        if (item.key() != "class" && item.key() != "on" && item.key() != "bindings" &&
+            item.key() != "values")
+            problems.push_back(where + ": unknown key '" + item.key() + "'");
 
-    for (const auto& [key, value] : bindings.items()) {
+    // Named keys rather than structured bindings: clang 14 cannot capture those in a lambda.
+    for (const auto& item : bindings.items()) {
+        const std::string& key = item.key();
         const bool known = std::any_of(d.bindings.begin(), d.bindings.end(),
                                        [&](auto& b) { return b.name == key; }) ||
                            std::any_of(d.controllers.begin(), d.controllers.end(),
@@ -86,7 +99,8 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
             b.bound = found;
     }
 
-    for (const auto& [key, value] : values.items()) {
+    for (const auto& item : values.items()) {
+        const std::string& key = item.key();
         if (std::none_of(d.values.begin(), d.values.end(), [&](auto& v) { return v.name == key; }))
             problems.push_back(where + ": has no value '" + key + "'");
     }
@@ -110,7 +124,7 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
             if (!x.is_number())
                 problems.push_back(vwhere + ": must be a number");
             else
-                v.setNumber(x.get<double>());
+                v.setNumber(*numberAs<double>(x));
             continue;
         }
         const json items = list ? x : json::array({x});
@@ -182,8 +196,8 @@ void Builder::wireAction(const PendingEvent& pe, const json& action, Scene& scen
         if (action.contains("arg")) {
             if (action["arg"].is_string())
                 arg = action["arg"].get<std::string>();
-            else if (action["arg"].is_number_integer())
-                arg = action["arg"].get<int>();
+            else if (auto n = numberAs<int>(action["arg"]))
+                arg = *n;
             else
                 problems.push_back(where + ": 'arg' must be text or a whole number");
         }

@@ -112,10 +112,15 @@ LoadedScene Builder::build(const json& original) {
     if (!root) return out;
     out.scene = std::make_unique<Scene>(std::move(root));
     readStyles(doc, *out.scene);
-    const json controllers = doc.value("controllers", json::array());
+    json controllers = doc.value("controllers", json::array());
+    if (!controllers.is_array()) {
+        problems.push_back("'controllers' must be a list");
+        controllers = json::array();
+    }
     for (const auto& c : controllers) buildController(c, *out.scene, out);
     for (const auto& c : controllers) {
-        const std::string cls = c.value("class", "");
+        if (!c.is_object() || !c.contains("class") || !c["class"].is_string()) continue;
+        const std::string cls = c["class"].get<std::string>();
         for (auto& made : out.controllers)
             if (made->name() == cls) bindController(*made, c, *out.scene, out);
     }
@@ -156,7 +161,14 @@ LoadedScene SceneLoader::loadText(std::string_view text, const std::filesystem::
         throw SceneError({std::string("not valid JSON: ") + e.what()});
     }
     detail::Builder b(assetDir, registry, services);
-    LoadedScene out = b.build(doc);
+    LoadedScene out;
+    try {
+        out = b.build(doc);
+    } catch (const std::exception& e) {
+        // The builder reports what it foresees; anything else still comes out as a problem, so
+        // that a caller meets one kind of failure.
+        b.problems.push_back(std::string("cannot read the scene: ") + e.what());
+    }
     if (!b.problems.empty()) throw SceneError(std::move(b.problems));
     return out;
 }

@@ -107,6 +107,37 @@ TEST(SceneLoader, EachProblemGetsOneClearLine) {
                ok),
          "unknown widget path 'Gone'"},
         {"not json", "{", "not valid JSON"},
+        // Once escaped the loader as other exceptions, or converted out of range.
+        {"number too large",
+         scene(R"({"kind": "field", "name": "F", "characterLimit": 1e300})", ""),
+         "'characterLimit' must be a whole number"},
+        {"integer too large",
+         scene(R"({"kind": "dropdown", "name": "D", "value": 99999999999})", ""),
+         "'value' is out of range"},
+        {"float too large", scene(R"({"kind": "label", "name": "X", "rect": [0, 0, 1e39, 1]})", ""),
+         "'rect' is out of range"},
+        {"controller not an object", scene(kWidgets, R"("Home")"),
+         "controllers: an entry must be an object"},
+        {"controllers not a list",
+         R"({"root": {"kind": "view", "name": ""}, "controllers": {"class": "Home"}})",
+         "'controllers' must be a list"},
+        {"values not an object",
+         scene(kWidgets, R"({"class": "Home", )" + kBindings + R"(, "values": "Unit"})"),
+         "'values' must be an object"},
+        {"sound name too long",
+         scene(kWidgets, R"({"class": "Home", )" + kBindings + R"(, "values": {"Clips": [")" +
+                             std::string(5000, 'x') + R"("]}})"),
+         "missing asset 'xxx"},
+        {"nested too deep",
+         [] {
+             std::string open, close;
+             for (int i = 0; i < 200; ++i) {
+                 open += R"({"kind": "view", "name": "v", "children": [)";
+                 close += "]}";
+             }
+             return scene(open + close, "");
+         }(),
+         "widgets nest deeper than"},
     };
     for (const auto& c : cases) {
         Harness h;

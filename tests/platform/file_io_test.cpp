@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -140,6 +141,54 @@ TEST(WriteAtomic, UnwritableFolderKeepsTheOldFile) {
     EXPECT_EQ(readAllText(file), "old");
     std::filesystem::permissions(sub, std::filesystem::perms::owner_all);
     EXPECT_THAT(namesIn(sub), ElementsAre("f"));
+}
+
+// A pid that no process holds: a child's, once it has exited and been reaped.
+pid_t deadPid() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(RemoveInterruptedWrites, RemovesOnlyTheTemporariesOfWritersThatAreGone) {
+    TempFolder folder;
+    const std::string dead = std::to_string(deadPid());
+    const std::string own = std::to_string(::getpid());
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".05.03.2021.tmp-" + dead + "-0", true},
+        {".prefs.json.tmp-" + dead + "-12", true},
+        {".NotificationSettings.txt.tmp-" + own + "-0", true},
+        {".05.03.2021.tmp-1-0", false},  // pid 1 is alive: its write may still be renamed
+        {"05.03.2021", false},
+        {"prefs.json", false},
+        {".hidden", false},
+        {"x.tmp-" + dead + "-0", false},  // not hidden: not a name the writer makes
+        {".x.tmp-" + dead + "-", false},
+        {".x.tmp-" + dead + "x-0", false},
+        {".tmp-" + dead + "-0", false},
+        {".x.tmp-99999999999-0", false},
+    };
+    for (const auto& c : cases) writePlain(folder / c.name, "data");
+    std::filesystem::create_directory(folder / (".d.tmp-" + dead + "-0"));
+    std::filesystem::create_symlink(folder / "prefs.json", folder / (".l.tmp-" + dead + "-0"));
+
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+        if (c.removed) expected.push_back(c.name);
+    auto removed = removeInterruptedWrites(folder.path());
+    std::sort(removed.begin(), removed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(std::filesystem::exists(folder / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / (".d.tmp-" + dead + "-0")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / (".l.tmp-" + dead + "-0")));
+    EXPECT_THAT(removeInterruptedWrites(folder / "missing"), IsEmpty());
 }
 
 TEST(CreationTime, IsTheEarlierOfModificationAndStatusChange) {

@@ -62,5 +62,53 @@ TEST(Png, TexturesWithoutAValidSizeAreRefused) {
     EXPECT_THROW((void)encodePng(wrong), PngError);
 }
 
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        c ^= data[i];
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+// A small, valid PNG whose header claims another size, with the header's checksum mended: the
+// few hundred bytes of a "PNG bomb".
+std::vector<std::uint8_t> claimingSize(std::uint32_t w, std::uint32_t h) {
+    auto png = encodePng(gradient(2, 2));
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, w);
+    put(20, h);
+    put(29, crc32(png.data() + 12, 17));
+    return png;
+}
+
+TEST(Png, PicturesAboveTheSizeLimitsAreRefusedBeforeDecoding) {
+    const struct {
+        std::uint32_t w, h;
+        bool refused;
+    } cases[] = {
+        {16384, 16384, true},  // once allocated 1 GB for the pixels alone
+        {8193, 1, true},
+        {1, 8193, true},
+        {8000, 5001, true},  // both sides allowed, 40,008,000 pixels are not
+        {0xFFFFFFFF, 0xFFFFFFFF, true},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)decodePng(claimingSize(c.w, c.h));
+            ADD_FAILURE() << c.w << " x " << c.h << " decoded";
+        } catch (const PngError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::to_string(c.w) + " x " + std::to_string(c.h)),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    // The same file at its true size decodes: the mended header is sound.
+    EXPECT_EQ(decodePng(claimingSize(2, 2)).width, 2);
+}
+
 }  // namespace
 }  // namespace pm::platform
