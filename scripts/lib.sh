@@ -10,12 +10,15 @@ PRESSMARK_PACKAGES=(
 
 pressmark_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 
-# Installs the Debian packages that are not installed yet. As root this runs apt-get; otherwise it
-# prints the line to run and stops.
+# The second compiler's build and the fuzz targets need these as well.
+PRESSMARK_CLANG_PACKAGES=(clang-14 libclang-rt-14-dev)
+
+# Installs the Debian packages that are not installed yet, PRESSMARK_PACKAGES and any named as
+# arguments. As root this runs apt-get; otherwise it prints the line to run and stops.
 pressmark_install_deps() {
   local missing=()
   local p
-  for p in "${PRESSMARK_PACKAGES[@]}"; do
+  for p in "${PRESSMARK_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   ((${#missing[@]} == 0)) && return 0
