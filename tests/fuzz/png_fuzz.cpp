@@ -2,7 +2,7 @@
 // limits, and encodes and decodes back to the same pixels.
 #include <cstdint>
 
-#include "platform/png_codec.hpp"
+#include "platform/common/png_codec.hpp"
 #include "tests/fuzz/fuzz_support.hpp"
 
 using namespace pm;
