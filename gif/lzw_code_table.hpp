@@ -47,7 +47,7 @@ class LzwCodeTable {
     // Code of `prefix` followed by `index`, or kNoCode.
     std::uint32_t find(std::uint32_t prefix, std::uint32_t index) const {
         const std::uint32_t key = keyOf(prefix, index);
-        for (std::uint32_t slot = slotOf(key);; slot = (slot + 1) & kSlotMask) {
+        for (std::uint32_t slot = slotOf(prefix, index);; slot = (slot + 1) & kSlotMask) {
             const std::uint32_t entry = slots_[slot];
             if (entry == kEmptySlot) return kNoCode;
             if ((entry >> kCodeBits) == key) return entry & kCodeMask;
@@ -59,7 +59,7 @@ class LzwCodeTable {
     // what the coder needs for every pixel. The table must not be full.
     std::uint32_t findOrAdd(std::uint32_t prefix, std::uint32_t index) {
         const std::uint32_t key = keyOf(prefix, index);
-        std::uint32_t slot = slotOf(key);
+        std::uint32_t slot = slotOf(prefix, index);
         for (;;) {
             const std::uint32_t entry = slots_[slot];
             if (entry == kEmptySlot) break;
@@ -74,8 +74,9 @@ class LzwCodeTable {
   private:
     static constexpr unsigned kCodeBits = 12;
     static constexpr std::uint32_t kCodeMask = (1u << kCodeBits) - 1;
-    // Twice the most entries a table holds, so probes stay short.
-    static constexpr std::uint32_t kSlots = 8192;
+    // Four times the most entries a table holds: at half load, linear probing spent more time
+    // in collisions than a table of twice the size spends in the second-level cache.
+    static constexpr std::uint32_t kSlots = 16384;
     static constexpr std::uint32_t kSlotMask = kSlots - 1;
     // A slot packs key (prefix << 8 | index, 20 bits) and code (12 bits). Prefixes stay below
     // 4095 because the table resets once code 4095 exists, so all ones is never a real entry.
@@ -84,8 +85,12 @@ class LzwCodeTable {
     static std::uint32_t keyOf(std::uint32_t prefix, std::uint32_t index) {
         return (prefix << 8) | index;
     }
-    static std::uint32_t slotOf(std::uint32_t key) {
-        return (key * 0x9E3779B1u) >> (32 - std::countr_zero(kSlots));
+    // The index's share of the hash does not depend on the current code, so only a shift and an
+    // exclusive or stand between one lookup and the next.
+    static std::uint32_t slotOf(std::uint32_t prefix, std::uint32_t index) {
+        return ((prefix << (std::countr_zero(kSlots) - kCodeBits)) ^
+                ((index * 0x9E3779B1u) >> (32 - std::countr_zero(kSlots)))) &
+               kSlotMask;
     }
 
     std::array<std::uint32_t, kSlots> slots_{};

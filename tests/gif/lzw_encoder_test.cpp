@@ -36,11 +36,14 @@ struct RecordingSink {
     void put(std::uint32_t value, unsigned width) { codes.push_back({value, width}); }
 };
 
+std::vector<std::uint8_t> narrow(const std::vector<std::uint32_t>& indices) {
+    return {indices.begin(), indices.end()};
+}
+
 Codes recordCodes(const std::vector<std::uint32_t>& indices, std::uint32_t colours) {
     RecordingSink sink;
-    encodeLzwCodes(
-        indices.size(), [&](std::size_t i) { return indices[i]; }, initialCodeTableEntries(colours),
-        sink);
+    const auto bytes = narrow(indices);
+    withLzwCoder(initialCodeTableEntries(colours), sink, [&](auto& coder) { coder.feed(bytes); });
     return sink.codes;
 }
 
@@ -100,10 +103,10 @@ std::string referenceCodeText(const std::vector<std::uint32_t>& indices, std::ui
 
 template <typename Table>
 Bytes packWith(const std::vector<std::uint32_t>& indices, std::uint32_t colours) {
-    Table table(initialCodeTableEntries(colours));
     LsbBitPacker packer;
-    auto indexAt = [&](std::size_t i) { return indices[i]; };
-    encodeLzwCodesWith(indices.size(), indexAt, table, packer);
+    LzwCoder<Table, LsbBitPacker> coder(initialCodeTableEntries(colours), packer);
+    coder.feed(narrow(indices));
+    coder.finish();
     return std::move(packer).finish();
 }
 
@@ -271,8 +274,7 @@ TEST(LzwEncoderTest, FastBytesEqualTheReferenceTextPath) {
         const std::string reference = referenceCodeText(indices, colours);
         ASSERT_EQ(coded.text, reference);
         ASSERT_EQ(coded.bytes, Access::textToBytes(reference));
-        const std::vector<std::uint8_t> narrow(indices.begin(), indices.end());
-        ASSERT_EQ(encodeIndices(narrow, initialCodeTableEntries(colours)), coded.bytes);
+        ASSERT_EQ(encodeIndices(narrow(indices), initialCodeTableEntries(colours)), coded.bytes);
         // Whichever table kind the palette size selects, the other one must agree.
         ASSERT_EQ(packWith<LzwCodeTable>(indices, colours), coded.bytes);
         if (initialCodeTableEntries(colours) <= LzwDirectTable::kMaxInitialEntries) {
@@ -288,6 +290,96 @@ TEST(LzwEncoderTest, FastBytesEqualTheReferenceTextPath) {
     for (const std::uint32_t colours : {2u, 3u, 4u}) check(colours, test::Pattern::Noise, 30000);
     check(16, test::Pattern::Noise, 15000);
     check(4, test::Pattern::Runs, 50000);
+}
+
+// The coder as described, one pixel at a time, on a table keyed by (prefix code, index). Fast
+// enough for frames that fill the table many times over; shares no code with the real coder.
+Codes referenceCodes(const std::vector<std::uint32_t>& indices, std::uint32_t colours) {
+    const std::uint32_t entries = initialCodeTableEntries(colours);
+    const std::uint32_t clear = entries - 2;
+    const unsigned start = static_cast<unsigned>(std::bit_width(entries - 1));
+    std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> table;
+    std::uint32_t size = entries;
+    unsigned width = start;
+    Codes codes{{clear, width}};
+    std::uint32_t current = indices.at(0);
+    for (std::size_t i = 1; i < indices.size(); ++i) {
+        const auto found = table.find({current, indices[i]});
+        if (found != table.end()) {
+            current = found->second;
+            continue;
+        }
+        table[{current, indices[i]}] = size;
+        codes.push_back({current, width});
+        current = indices[i];
+        if ((1u << width) == size) ++width;
+        if (++size == 4096) {
+            codes.push_back({clear, width});
+            table.clear();
+            size = entries;
+            width = start;
+        }
+    }
+    codes.push_back({current, width});
+    codes.push_back({clear + 1, width});
+    return codes;
+}
+
+// `count` indices in runs of random colours and random lengths up to `longest`.
+std::vector<std::uint32_t> runsOf(std::size_t count, std::uint32_t colours, std::size_t longest,
+                                  std::mt19937& random) {
+    std::vector<std::uint32_t> indices;
+    while (indices.size() < count) {
+        const std::size_t run = std::uniform_int_distribution<std::size_t>(1, longest)(random);
+        indices.insert(indices.end(), std::min(run, count - indices.size()),
+                       std::uniform_int_distribution<std::uint32_t>(0, colours - 1)(random));
+    }
+    return indices;
+}
+
+// Runs of one colour are taken a code at a time: a run may outgrow the longest run the table
+// holds (several codes), fill the table in its middle (a reset), start at the first pixel, end
+// at the last, or go on across the pieces the frame is fed in. Each way gives the codes of the
+// plain pixel-by-pixel coding.
+TEST(LzwEncoderTest, RunsGiveTheCodesOfPixelByPixelCodingInAnyPieces) {
+    std::mt19937 random(11);
+    struct Case {
+        const char* name;
+        std::uint32_t colours;
+        std::vector<std::uint32_t> indices;
+    };
+    std::vector<Case> cases = {
+        {"one colour", 4, std::vector<std::uint32_t>(200000, 3)},
+        {"one colour, 256", 256, std::vector<std::uint32_t>(50000, 200)},
+        {"long runs fill the table, 4 colours", 4, runsOf(400000, 4, 300, random)},
+        {"long runs fill the table, 256 colours", 256, runsOf(300000, 256, 400, random)},
+        {"short runs, 16 colours", 16, runsOf(60000, 16, 12, random)},
+    };
+    std::vector<std::uint32_t> mixed = runsOf(30000, 16, 40, random);
+    const auto noise = test::randomIndices(30000, 16, test::Pattern::Noise, random);
+    mixed.insert(mixed.end(), noise.begin(), noise.end());
+    cases.push_back({"runs then noise", 16, mixed});
+
+    const std::size_t pieceSizes[] = {0, 1, 7, 8, 9, 100, 4097};  // 0: all at once
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Codes expected = referenceCodes(c.indices, c.colours);
+        const auto bytes = narrow(c.indices);
+        for (const auto pieceSize : pieceSizes) {
+            SCOPED_TRACE("pieces of " + std::to_string(pieceSize));
+            RecordingSink sink;
+            withLzwCoder(initialCodeTableEntries(c.colours), sink, [&](auto& coder) {
+                const std::size_t step = pieceSize == 0 ? bytes.size() : pieceSize;
+                for (std::size_t at = 0; at < bytes.size(); at += step) {
+                    coder.feed(std::span(bytes).subspan(at, std::min(step, bytes.size() - at)));
+                }
+            });
+            ASSERT_EQ(sink.codes, expected);
+        }
+        // Through the writer: pixels are looked up and coded a chunk at a time.
+        ASSERT_EQ(codeThroughWriter(c.indices, c.colours, 5).bytes,
+                  Access::textToBytes(textOf(expected)));
+    }
 }
 
 TEST(LzwEncoderTest, RefusesEmptyFramesAndForeignPixels) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "gif/lzw_code_table.hpp"
+
+namespace pm::gif {
+
+// The codes of the one-colour sequences (k), (k, k), (k, k, k), ... that a code table holds, by
+// colour and length. A table only ever gains (k^(n+1)) after (k^n), so for each colour they form
+// an unbroken chain from length 1 to the longest; knowing the longest is knowing all of them.
+// This lets the coder take a run of one colour a code at a time instead of a pixel at a time.
+class LzwRunCodes {
+  public:
+    // Longer than any sequence a table holds: each length past 1 takes an entry of its own.
+    static constexpr std::uint32_t kRowLength = LzwCodeTable::kMaxEntries;
+
+    // `colourSlots` is the clear code: every pixel index is below it.
+    explicit LzwRunCodes(std::uint32_t colourSlots)
+        : slots_(colourSlots),
+          // Rows are only written up to their longest run, so most of this is never touched.
+          codes_(std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{colourSlots + 1} *
+                                                                 kRowLength)),
+          longest_(colourSlots + 1, 1) {
+        for (std::uint32_t colour = 0; colour <= colourSlots; ++colour)
+            codes_[std::size_t{colour} * kRowLength + 1] = static_cast<std::uint16_t>(colour);
+    }
+
+    // A colour no pixel has: the coder records sequences that are no run under it, which keeps a
+    // branch off its busiest path.
+    std::uint32_t noRun() const { return slots_; }
+
+    std::uint32_t longest(std::uint32_t colour) const { return longest_[colour]; }
+
+    // Code of `colour` repeated `length` times, for 1 <= length <= longest(colour).
+    std::uint32_t code(std::uint32_t colour, std::uint32_t length) const {
+        return codes_[std::size_t{colour} * kRowLength + length];
+    }
+
+    // The table has just added `colour` repeated `length` times (one more than the longest) as
+    // `code`.
+    void add(std::uint32_t colour, std::uint32_t length, std::uint32_t code) {
+        codes_[std::size_t{colour} * kRowLength + length] = static_cast<std::uint16_t>(code);
+        longest_[colour] = length;
+    }
+
+    // A fresh table holds each colour once.
+    void reset() { std::fill(longest_.begin(), longest_.end(), 1u); }
+
+  private:
+    std::uint32_t slots_;
+    std::unique_ptr<std::uint16_t[]> codes_;
+    std::vector<std::uint32_t> longest_;
+};
+
+}  // namespace pm::gif
