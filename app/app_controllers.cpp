@@ -5,6 +5,7 @@
 #include "app/daily_log/main.hpp"
 #include "app/gif_sample/gif_sample.hpp"
 #include "app/photos/camera_script.hpp"
+#include "app/reminders/notification_manager_script.hpp"
 
 namespace pm::app {
 
@@ -14,6 +15,9 @@ engine::ControllerRegistry appControllers() {
     registry["Main"] = [] { return std::make_unique<Main>(); };
     registry["CameraScript"] = [] { return std::make_unique<CameraScript>(); };
     registry["GIFmaker"] = [] { return std::make_unique<GIFmaker>(); };
+    registry["NotificationManagerScript"] = [] {
+        return std::make_unique<NotificationManagerScript>();
+    };
     return registry;
 }
 

@@ -5,26 +5,44 @@
 
 namespace pm::platform {
 
+// Importance levels of a channel, on the phone's scale (0 none .. 5 max).
+inline constexpr int kImportanceDefault = 3;
+inline constexpr int kImportanceHigh = 4;
+
+// How much of a notification shows on the lock screen.
+enum class LockScreenVisibility { Secret = -1, Private = 0, Public = 1 };
+
 struct NotificationChannel {
     std::string id;
     std::string name;
-    int importance = 0;
+    int importance = kImportanceDefault;
     std::string description;
+    LockScreenVisibility lockScreenVisibility = LockScreenVisibility::Private;
+    bool canBypassDnd = false;
+    bool canShowBadge = true;
+    bool enableLights = false;
+    bool enableVibration = false;  // with the system's default pattern when on
 };
 
+// One notification that first fires at `fireTime` (local wall time) and then every
+// `repeatIntervalSeconds` until cancelled.
 struct RepeatingNotification {
     std::string title;
     std::string text;
     core::LocalDateTime fireTime;
     double repeatIntervalSeconds = 0;
     std::string smallIcon;
+    bool autoCancel = false;  // goes away when the user taps it
 };
 
 class Notifications {
   public:
     virtual ~Notifications() = default;
+    virtual void initialize() {}
+    // Registering a channel of an id already registered updates it.
     virtual void registerChannel(const NotificationChannel& channel) = 0;
     virtual void sendRepeating(const RepeatingNotification& n, const std::string& channelId) = 0;
+    // Cancels every notification of the app scheduled so far.
     virtual void cancelAll() = 0;
 };
 

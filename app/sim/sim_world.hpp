@@ -45,6 +45,10 @@
 //   expect png PATH W H                  a PNG file of that size
 //   expect picture TARGET W H            an image showing a picture of that size (0 0: none)
 //   expect permission requests N         camera-permission requests since the last start
+//   expect notifications N               reminders pending on the device (kept across restart)
+//   expect notification "TITLE" "TEXT" at 2021-03-05 11:00:00 every MINUTES   one pending
+//                                        reminder, first firing to the second, on channel "1"
+//   expect channel "ID" "NAME"           a registered notification channel
 //   dump | screenshot FILE
 
 #include <filesystem>
@@ -96,6 +100,8 @@ class SimWorld {
 
     // Commands.
     void expect(const Command& c);
+    // Expectations on notifications and channels; false when `c` is none of them.
+    bool expectNotifications(const Command& c);
     void seedFile(const Command& c);
     void dump() const;
     void screenshot(const std::filesystem::path& file);

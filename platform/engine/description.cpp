@@ -61,6 +61,16 @@ void Description::number(std::string name, double& slot, Need need) {
         {std::move(name), ValueKind::Number, {}, {}, {}, [&slot](double v) { slot = v; }, need});
 }
 
+void Description::integers(std::string name, std::vector<std::int32_t>& list, Need need) {
+    values.push_back({std::move(name),
+                      ValueKind::IntegerList,
+                      {},
+                      {},
+                      {},
+                      [&list](double v) { list.push_back(static_cast<std::int32_t>(v)); },
+                      need});
+}
+
 void Description::handler(std::string name, std::function<void()> fn) {
     handlers.push_back(
         {std::move(name), ArgKind::None, [fn = std::move(fn)](const HandlerArg&) { fn(); }});

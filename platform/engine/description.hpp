@@ -3,6 +3,7 @@
 // bindings to other controllers, values (sounds, pictures, texts), public handlers and the steps
 // the Scheduler calls. One table serves the scene loader, the Scheduler and the scenario runner.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <variant>
@@ -37,14 +38,23 @@ class Description {
         Need need;
         Controller* bound = nullptr;
     };
-    enum class ValueKind { Sound, SoundList, Picture, PictureList, Text, TextList, Number };
+    enum class ValueKind {
+        Sound,
+        SoundList,
+        Picture,
+        PictureList,
+        Text,
+        TextList,
+        Number,
+        IntegerList
+    };
     struct Value {
         std::string name;
         ValueKind kind;
         std::function<void(platform::SoundClip)> addSound;  // Sound, SoundList
         std::function<void(PicturePtr)> addPicture;         // Picture, PictureList
         std::function<void(std::string)> addText;           // Text, TextList
-        std::function<void(double)> setNumber;              // Number
+        std::function<void(double)> setNumber;              // Number, IntegerList (each item)
         Need need;
     };
     struct Handler {
@@ -89,6 +99,8 @@ class Description {
     void text(std::string name, std::string& slot, Need need = Need::Required);
     void texts(std::string name, std::vector<std::string>& list, Need need = Need::Required);
     void number(std::string name, double& slot, Need need = Need::Required);
+    // Whole numbers within 32 bits, in the scene's order.
+    void integers(std::string name, std::vector<std::int32_t>& list, Need need = Need::Required);
 
     void handler(std::string name, std::function<void()> fn);
     void handlerWithText(std::string name, std::function<void(const std::string&)> fn);

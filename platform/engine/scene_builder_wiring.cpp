@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/engine/scene_builder.hpp"
 #include "platform/engine/widget_kinds.hpp"
@@ -120,6 +121,24 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
             problems.push_back(vwhere + ": must be a list");
             continue;
         }
+        if (v.kind == VK::IntegerList) {
+            if (!x.is_array()) {
+                problems.push_back(vwhere + ": must be a list");
+                continue;
+            }
+            for (const auto& item : x) {
+                const bool fits =
+                    item.is_number_unsigned()  ? item.get<std::uint64_t>() <= INT32_MAX
+                    : item.is_number_integer() ? item.get<std::int64_t>() >= INT32_MIN &&
+                                                     item.get<std::int64_t>() <= INT32_MAX
+                                               : false;
+                if (!fits)
+                    problems.push_back(vwhere + ": must hold whole numbers within 32 bits");
+                else
+                    v.setNumber(static_cast<double>(item.get<std::int64_t>()));
+            }
+            continue;
+        }
         if (v.kind == VK::Number) {
             if (!x.is_number())
                 problems.push_back(vwhere + ": must be a number");
@@ -151,6 +170,7 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
                     v.addText(s);
                     break;
                 case VK::Number:
+                case VK::IntegerList:
                     break;
             }
             ++index;

@@ -13,7 +13,14 @@ namespace pm::platform::headless {
 
 class RecordingNotifications final : public Notifications {
   public:
+    void initialize() override { ++initializeCount; }
+    // Channels are kept by id, as a phone keeps them across launches.
     void registerChannel(const NotificationChannel& channel) override {
+        for (auto& c : channels)
+            if (c.id == channel.id) {
+                c = channel;
+                return;
+            }
         channels.push_back(channel);
     }
     void sendRepeating(const RepeatingNotification& n, const std::string& channelId) override {
@@ -31,6 +38,7 @@ class RecordingNotifications final : public Notifications {
     std::vector<NotificationChannel> channels;
     std::vector<Scheduled> scheduled;
     int cancelCount = 0;
+    int initializeCount = 0;
 };
 
 class RecordingShareSheet final : public ShareSheet {

@@ -1,0 +1,55 @@
+#pragma once
+// NotificationManagerScript: keeps one repeating reminder to do push-ups scheduled with the
+// device's local-notification service, as the Reminders view sets it up (on or off, the interval,
+// the text), and keeps that choice in DataRoot/NotificationSettings.txt across launches.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/engine/controller.hpp"
+#include "platform/engine/widgets.hpp"
+#include "platform/notifications.hpp"
+
+namespace pm::app {
+
+class NotificationManagerScript final : public engine::Controller {
+  public:
+    void describe(engine::Description& d) override;
+    // Registers the channel, restores the settings (creating the file on the first run) and
+    // schedules the reminder when reminders are on.
+    void start() override;
+
+    void OnEnabledToggle();
+    void UpdateMinutes();
+    void ChangeNotificationText();
+    void CancelNotifications();
+
+    // --- Fields, in the design's order ---
+  private:
+    std::string NotificationSettingsFilePath;
+    std::int32_t NotificationtextIndex = 0;
+    std::int32_t ReminderMinutesIndex = 0;
+    platform::NotificationChannel a;
+
+  public:
+    engine::Toggle* EnabledToggler = nullptr;
+    engine::Dropdown* IntervalDropdown = nullptr;
+    engine::Dropdown* ReminderTextDropdown = nullptr;
+    std::vector<std::int32_t> MinutesList;
+
+  private:
+    // Throws std::out_of_range when ReminderMinutesIndex has no entry in MinutesList.
+    [[nodiscard]] platform::RepeatingNotification buildReminder() const;
+    void SendRepeatingNotification();
+    void SaveSettings();
+    void restoreSettings();
+    void setDropdownsInteractable(bool interactable);
+    void sayFailure(const std::string& toast, const std::string& logLine);
+
+    // Start-up sets the widgets from code, which fires their change events; the handlers leave
+    // those alone so that a launch schedules one reminder and does not rewrite the file.
+    bool restoring_ = false;
+};
+
+}  // namespace pm::app

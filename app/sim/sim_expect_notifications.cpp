@@ -1,0 +1,72 @@
+// The runner's expectations on the device's notification service: what is scheduled and which
+// channels are registered. The device keeps both across restarts, as a phone does.
+#include <cmath>
+
+#include "app/sim/sim_world.hpp"
+
+namespace pm::app::sim {
+
+namespace {
+
+std::string describe(const platform::headless::RecordingNotifications::Scheduled& s) {
+    const auto& n = s.notification;
+    return quotedText(n.title) + " " + quotedText(n.text) + " at " +
+           core::LocalDateTime{n.fireTime.year, n.fireTime.month, n.fireTime.day,
+                               n.fireTime.hour, n.fireTime.minute, n.fireTime.second, 0}
+               .toIsoString() +
+           " every " + shortNumber(n.repeatIntervalSeconds / 60) + " on channel " +
+           quotedText(s.channel);
+}
+
+}  // namespace
+
+bool SimWorld::expectNotifications(const Command& c) {
+    const auto& w = c.words;
+    const std::string& what = w[1].text;
+    const auto& device = device_.notifications;
+    auto fail = [&](const std::string& expected, const std::string& found) {
+        throw Failure("expected " + expected + ", found " + found);
+    };
+    if (what == "notifications") {
+        if (w.size() != 3) throw ScriptError(c.line, "usage: expect notifications N");
+        const auto n = static_cast<std::size_t>(numberOf(w[2], c.line));
+        if (device.scheduled.size() != n)
+            fail(std::to_string(n) + " pending notifications",
+                 std::to_string(device.scheduled.size()));
+    } else if (what == "notification") {
+        if (w.size() != 9 || !w[2].quoted || !w[3].quoted || w[4].text != "at" ||
+            w[7].text != "every")
+            throw ScriptError(c.line, "usage: expect notification \"TITLE\" \"TEXT\" at "
+                                      "yyyy-MM-dd HH:mm:ss every MINUTES");
+        const auto at = core::LocalDateTime::parseIso(w[5].text + " " + w[6].text);
+        const double minutes = numberOf(w[8], c.line);
+        std::string pending;
+        for (const auto& s : device.scheduled) {
+            auto fire = s.notification.fireTime;
+            fire.microsecond = 0;  // to the second
+            if (s.notification.title == w[2].text && s.notification.text == w[3].text &&
+                fire == at && std::abs(s.notification.repeatIntervalSeconds - minutes * 60) < 1e-6 &&
+                s.channel == "1")
+                return true;
+            pending += "\n    " + describe(s);
+        }
+        fail("a pending notification " + quotedText(w[2].text) + " " + quotedText(w[3].text) +
+                 " at " + at.toIsoString() + " every " + w[8].text + " on channel \"1\"",
+             pending.empty() ? "none pending" : "these:" + pending);
+    } else if (what == "channel") {
+        if (w.size() != 4 || !w[2].quoted || !w[3].quoted)
+            throw ScriptError(c.line, "usage: expect channel \"ID\" \"NAME\"");
+        std::string found;
+        for (const auto& ch : device.channels) {
+            if (ch.id == w[2].text && ch.name == w[3].text) return true;
+            found += " " + quotedText(ch.id) + " " + quotedText(ch.name);
+        }
+        fail("channel " + quotedText(w[2].text) + " " + quotedText(w[3].text),
+             found.empty() ? "no channel" : "channels" + found);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace pm::app::sim
