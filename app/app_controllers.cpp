@@ -4,6 +4,7 @@
 
 #include "app/daily_log/main.hpp"
 #include "app/gif_sample/gif_sample.hpp"
+#include "app/intro_ads/intro.hpp"
 #include "app/photos/camera_script.hpp"
 #include "app/reminders/notification_manager_script.hpp"
 
@@ -18,6 +19,7 @@ engine::ControllerRegistry appControllers() {
     registry["NotificationManagerScript"] = [] {
         return std::make_unique<NotificationManagerScript>();
     };
+    registry["Intro"] = [] { return std::make_unique<Intro>(); };
     return registry;
 }
 

@@ -44,6 +44,11 @@ sox -R -D -n $fmt "$work/go.wav" synth 0.5 sine 1320 fade 0 0.5 0.3
 sox -R -D "$work/beep.wav" "$work/gap.wav" "$work/beep.wav" "$work/gap.wav" "$work/beep.wav" \
     "$work/gap.wav" "$work/go.wav" $fmt "$sounds/countdown.wav" norm -3
 
+# The intro's typing sound: one short key strike, a dry click over a soft body.
+sox -R -D -n $fmt "$work/key_click.wav" synth 0.012 square 2400 fade 0 0.012 0.01
+sox -R -D -n $fmt "$work/key_body.wav" synth 0.05 sine 320 fade 0 0.05 0.045
+sox -R -D -m "$work/key_click.wav" "$work/key_body.wav" $fmt "$sounds/type.wav" norm -6
+
 # The three phase pictures: a figure on a mat, arms bent (down), chest near the floor (hold) and
 # arms straight (up). PNG metadata that carries the time of making is left out.
 picture() {

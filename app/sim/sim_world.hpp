@@ -100,8 +100,8 @@ class SimWorld {
 
     // Commands.
     void expect(const Command& c);
-    // Expectations on notifications and channels; false when `c` is none of them.
-    bool expectNotifications(const Command& c);
+    // Expectations on the device's notifications and channels; false when `c` is none of them.
+    bool expectDevice(const Command& c);
     void seedFile(const Command& c);
     void dump() const;
     void screenshot(const std::filesystem::path& file);

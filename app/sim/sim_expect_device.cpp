@@ -20,7 +20,7 @@ std::string describe(const platform::headless::RecordingNotifications::Scheduled
 
 }  // namespace
 
-bool SimWorld::expectNotifications(const Command& c) {
+bool SimWorld::expectDevice(const Command& c) {
     const auto& w = c.words;
     const std::string& what = w[1].text;
     const auto& device = device_.notifications;
