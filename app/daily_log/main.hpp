@@ -153,6 +153,7 @@ class Main final : public engine::Controller {
   private:
     std::unique_ptr<platform::BannerAd> bannerView;
     std::unique_ptr<platform::BannerAd> retiredBanner;  // kept alive through its own event
+    double bannerRetryDelay = 1.0;                      // seconds before the next banner retry
     std::unique_ptr<platform::FullScreenAd> rewardedAd;
 
   public:
@@ -182,6 +183,7 @@ class Main final : public engine::Controller {
     // --- Private steps ---
     void initializeAds();
     void RequestBanner();
+    engine::Routine requestBannerAfter(double seconds);
     void DoRewardedAdStuff();
     void RequestInterstitial();
     void showInterstitialIfLoaded();

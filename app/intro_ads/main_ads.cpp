@@ -1,8 +1,17 @@
 // The banner, the interstitial shown after a recording, and the rewarded advertisement that hides
 // the watermark. All three are requested once at start; only a failed banner is requested again.
+#include <algorithm>
+
 #include "app/daily_log/main.hpp"
 
 namespace pm::app {
+
+namespace {
+// A failed banner is asked for again after a pause that doubles with every failure in a row, so
+// a network that keeps failing costs a request a minute rather than one a frame.
+constexpr double kFirstBannerRetry = 1.0;
+constexpr double kLongestBannerRetry = 60.0;
+}  // namespace
 
 void Main::initializeAds() {
     // Nothing waits for the initialisation: the requests follow at once.
@@ -12,8 +21,8 @@ void Main::initializeAds() {
 void Main::RequestBanner() {
     if (bannerView) {
         bannerView->destroy();
-        // A failed banner asks for its successor from inside its own event: it must outlive
-        // that call, so it is released only when the next one is replaced.
+        // Events of the old banner may still be on their way: it is released only when the
+        // next one is replaced.
         retiredBanner = std::move(bannerView);
     }
     bannerView = services().ads->createBanner(bannerUnitId, platform::AdSize::SmartBanner,
@@ -24,10 +33,19 @@ void Main::RequestBanner() {
 }
 
 void Main::HandleOnAdLoaded() {
+    bannerRetryDelay = kFirstBannerRetry;
     if (bannerView) bannerView->show();
 }
 
 void Main::HandleOnAdFailedToLoad() {
+    // A routine rather than a scheduled step: the end of a session cancels every step of Main.
+    const double delay = bannerRetryDelay;
+    bannerRetryDelay = std::min(bannerRetryDelay * 2, kLongestBannerRetry);
+    startRoutine(requestBannerAfter(delay));
+}
+
+engine::Routine Main::requestBannerAfter(double seconds) {
+    co_await engine::WaitForSeconds{seconds};
     RequestBanner();
 }
 

@@ -1,5 +1,6 @@
-// The runner's expectations on the device's notification service: what is scheduled and which
-// channels are registered. The device keeps both across restarts, as a phone does.
+// The runner's expectations on the device's services: the notifications scheduled and the
+// channels registered (the device keeps both across restarts, as a phone does), and the loads
+// the advertising service was asked for in this run.
 #include <cmath>
 
 #include "app/sim/sim_world.hpp"
@@ -63,6 +64,17 @@ bool SimWorld::expectDevice(const Command& c) {
         }
         fail("channel " + quotedText(w[2].text) + " " + quotedText(w[3].text),
              found.empty() ? "no channel" : "channels" + found);
+    } else if (what == "loads") {
+        if (w.size() != 4) throw ScriptError(c.line, "usage: expect loads banner|interstitial|rewarded N");
+        if (!ads_) throw Failure("the app is not started");
+        const int n = static_cast<int>(numberOf(w[3], c.line));
+        const int found = w[2].text == "banner"         ? ads_->bannerLoads
+                          : w[2].text == "interstitial" ? ads_->interstitialLoads
+                          : w[2].text == "rewarded"
+                              ? ads_->rewardedLoads
+                              : throw ScriptError(c.line, "banner, interstitial or rewarded");
+        if (found != n)
+            fail(std::to_string(n) + " loads of the " + w[2].text, std::to_string(found));
     } else {
         return false;
     }

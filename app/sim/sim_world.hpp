@@ -49,6 +49,7 @@
 //   expect notification "TITLE" "TEXT" at 2021-03-05 11:00:00 every MINUTES   one pending
 //                                        reminder, first firing to the second, on channel "1"
 //   expect channel "ID" "NAME"           a registered notification channel
+//   expect loads banner|interstitial|rewarded N   loads asked of the advertising service this run
 //   dump | screenshot FILE
 
 #include <filesystem>
@@ -100,7 +101,7 @@ class SimWorld {
 
     // Commands.
     void expect(const Command& c);
-    // Expectations on the device's notifications and channels; false when `c` is none of them.
+    // Expectations on notifications, channels and ad loads; false when `c` is none of them.
     bool expectDevice(const Command& c);
     void seedFile(const Command& c);
     void dump() const;
