@@ -22,7 +22,8 @@ if(NOT rc EQUAL 0 OR NOT out STREQUAL "pressmark ${VERSION}\n")
   message(FATAL_ERROR "--version: exit ${rc}, \"${out}\", not \"pressmark ${VERSION}\"")
 endif()
 
-execute_process(COMMAND ${program} --data-root ${WORK}/data --culture en-US --frames 5
+# 60 frames: a second, past the intro, so the shot shows the home view.
+execute_process(COMMAND ${program} --data-root ${WORK}/data --culture en-US --frames 60
                         --screenshot ${WORK}/screen.png
                 WORKING_DIRECTORY ${WORK}/elsewhere
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
