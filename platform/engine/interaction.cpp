@@ -29,6 +29,8 @@ std::size_t nextChar(const std::string& s, std::size_t i) {
 
 // Whether a widget that is no control still stops presses reaching what lies under it.
 bool blocks(const StyleSheet& sheet, const Widget& w) {
+    // A view that takes no input lets it through to what lies under it, whatever it draws.
+    if (w.kind() == WidgetKind::View && !w.interactable()) return false;
     if (w.kind() == WidgetKind::Image) {
         const auto& img = static_cast<const Image&>(w);
         if (img.picture) return true;

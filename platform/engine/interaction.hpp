@@ -4,8 +4,9 @@
 // scenario runner's taps go through the same calls.
 //
 // A press finds the topmost widget under the pointer that takes input or blocks it (a control, or
-// a view or image that draws something) and hands it to the control it belongs to; controls that
-// are hidden or not interactable take the press and do nothing with it. Buttons and toggles act on
+// a view or image that draws something, unless it is a view that takes no input) and hands it to
+// the control it belongs to; controls that are hidden or not interactable take the press and do
+// nothing with it. Buttons and toggles act on
 // release over them; a drag that moves far enough inside a scrolling list scrolls it instead.
 // Typing edits the text field in focus; Enter, Tab or a press elsewhere ends the editing.
 //

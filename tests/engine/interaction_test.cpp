@@ -24,6 +24,9 @@ const char* kScene = R"({
     { "kind": "dropdown", "name": "D", "rect": [100, 700, 400, 90], "options": ["a", "b", "c"] },
     { "kind": "button", "name": "Under", "rect": [520, 700, 180, 90] },
     { "kind": "view", "name": "Cover", "rect": [510, 690, 200, 110], "style": "cover" },
+    { "kind": "button", "name": "Through", "rect": [100, 1150, 200, 80] },
+    { "kind": "view", "name": "Veil", "rect": [90, 1140, 300, 120], "style": "cover",
+      "interactable": false },
     { "kind": "scroll", "name": "L", "rect": [100, 900, 400, 200], "children": [
       { "kind": "view", "name": "Content", "rect": [0, 0, 400, 800], "children": [
         { "kind": "button", "name": "Row0", "rect": [0, 0, 400, 100] },
@@ -46,7 +49,7 @@ struct InteractionTest : ::testing::Test {
 
     void SetUp() override {
         input = &harness.load(kScene, {}).interaction();
-        for (const char* b : {"Go", "Off", "Locked/Inner", "Hidden", "Under", "L/Content/Row0",
+        for (const char* b : {"Go", "Off", "Locked/Inner", "Hidden", "Under", "Through", "L/Content/Row0",
                               "L/Content/Row1", "L/Content/Row3"})
             widget<Button>(b).onClick.addListener([this, b] { ++clicks[b]; });
         for (const char* f : {"F", "G"})
@@ -71,6 +74,8 @@ TEST_F(InteractionTest, AClickReachesOnlyUsableButtons) {
     click(150, 300);  // hidden
     click(600, 745);  // under a view that draws over it
     EXPECT_EQ(clicks["Off"] + clicks["Locked/Inner"] + clicks["Hidden"] + clicks["Under"], 0);
+    click(200, 1190);  // under a view that draws over it but takes no input
+    EXPECT_EQ(clicks["Through"], 1);
     // A press that slides off the button before release does nothing.
     input->pointerDown(150, 150);
     EXPECT_EQ(state().pressed, &widget<Button>("Go"));
@@ -91,6 +96,7 @@ TEST_F(InteractionTest, ATapSaysWhyItWouldNotReachItsTarget) {
              Case{"Locked/Inner", "'Locked/Inner' is not interactable ('Locked' is not)"},
              Case{"Hidden", "'Hidden' is hidden"},
              Case{"Under", "'Under' is covered by 'Cover'"},
+             Case{"Through", ""},
              Case{"L/Content/Row3", "'L/Content/Row3' is out of the scrolled area of 'L'"},
              Case{"Go/Label", "'Go/Label' is a label, which takes no taps"},
          }) {
