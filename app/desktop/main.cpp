@@ -16,12 +16,12 @@
 #include "platform/desktop/desktop_java_bridge.hpp"
 #include "platform/desktop/desktop_screen.hpp"
 #include "platform/desktop/desktop_window.hpp"
+#include "platform/desktop/libnotify_notifications.hpp"
 #include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/opener.hpp"
 #include "platform/desktop/share_overlay.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
-#include "platform/desktop/unsupported_services.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
 #include "platform/headless/scripted_ads.hpp"
@@ -63,9 +63,9 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::V4l2Camera realCameras(log);
     pm::platform::SyntheticCamera testCamera(clock, o.testCamera ? 1 : 0);
     pm::platform::CameraSet cameras({&realCameras, &testCamera});
-    // The desktop has no notification service of its own yet: its desktop form says so once in
-    // the log.
-    desktop::UnsupportedNotifications notifications(log);
+    // Reminders through the session's notification server; their schedule outlives the program.
+    desktop::LibnotifyNotifications notifications(
+        {desktop::LibnotifyNotifications::defaultStateFile()}, clock, log, uiQueue);
     // Sharing opens the in-app sheet; what it opens goes to the desktop's default applications.
     desktop::Opener opener;
     opener.onFailure = [&](const fs::path& path, const std::string& why) {

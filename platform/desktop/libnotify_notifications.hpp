@@ -1,0 +1,78 @@
+#pragma once
+// Reminders on a Linux desktop: freedesktop notifications through libnotify, shown by whatever
+// notification server the session bus has. The schedule is this service's own: it is kept in a
+// state file (written whole, atomically) so pending reminders survive a restart, and a worker
+// thread shows each reminder when it falls due and moves it on to its next firing. Firings missed
+// while the program was closed give one notification at the next start, not a burst.
+//
+// Every call to libnotify happens on the worker, so a slow or absent server never stalls the
+// UI thread; log lines reach the debug log through the UI queue. Without a server the schedule
+// is kept all the same, and one log line says why nothing shows.
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.hpp"
+#include "platform/debug_log.hpp"
+#include "platform/desktop/reminder_schedule.hpp"
+#include "platform/notifications.hpp"
+#include "platform/ui_queue.hpp"
+
+namespace pm::platform::desktop {
+
+class LibnotifyNotifications final : public Notifications {
+  public:
+    struct Options {
+        std::filesystem::path stateFile;  // $XDG_STATE_HOME/pressmark/reminders.json
+        std::string appName = "Pressmark";
+        std::string iconName = "pressmark";  // the app's icon in the icon theme
+    };
+    LibnotifyNotifications(Options options, const Clock& clock, DebugLog& log, UiQueue& queue);
+    ~LibnotifyNotifications() override;
+    LibnotifyNotifications(const LibnotifyNotifications&) = delete;
+    LibnotifyNotifications& operator=(const LibnotifyNotifications&) = delete;
+
+    void initialize() override;
+    void registerChannel(const NotificationChannel& channel) override;
+    void sendRepeating(const RepeatingNotification& n, const std::string& channelId) override;
+    void cancelAll() override;
+
+    // What the server was handed so far, oldest first (for tests and the log).
+    struct Shown {
+        std::string title;
+        std::string text;
+        bool accepted = false;  // the server took it
+    };
+    [[nodiscard]] std::vector<Shown> shown() const;
+    // Blocks until the worker has shown everything due (or `seconds` passed); for tests.
+    bool waitUntilShown(std::size_t count, double seconds) const;
+
+    // The state file under $XDG_STATE_HOME (or ~/.local/state).
+    [[nodiscard]] static std::filesystem::path defaultStateFile();
+
+  private:
+    void run();
+    void save();  // with mutex_ held
+    void log(std::string line);
+    bool show(const ScheduledReminder& r, const NotificationChannel* channel);
+
+    Options options_;
+    const Clock& clock_;
+    DebugLog& log_;
+    UiQueue& queue_;
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    ReminderSchedule schedule_;
+    std::vector<ScheduledReminder> outbox_;  // due, waiting to be shown
+    std::vector<Shown> shown_;
+    bool stop_ = false;
+    bool saveFailed_ = false;
+    std::thread worker_;
+};
+
+}  // namespace pm::platform::desktop

@@ -1,0 +1,46 @@
+#pragma once
+// The desktop's own record of the reminders it was asked to repeat, kept in a JSON file so that
+// pending reminders outlive the program, as a phone's notification service keeps them:
+//
+//   {"version": 1,
+//    "channels": [{"id": "1", "name": "...", "importance": 4}],
+//    "reminders": [{"channel": "1", "title": "...", "text": "...", "icon": "icon_0",
+//                   "autoCancel": true, "next": "2021-03-05 11:00:00", "everySeconds": 3600}]}
+//
+// "next" is the next firing in local wall time. Reading never trusts the file: anything that is
+// not this shape throws, and the caller starts from an empty schedule.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/local_date_time.hpp"
+#include "platform/notifications.hpp"
+
+namespace pm::platform::desktop {
+
+struct ScheduledReminder {
+    std::string channel;
+    RepeatingNotification notification;  // fireTime is the next firing
+};
+
+class ReminderSchedule {
+  public:
+    std::vector<NotificationChannel> channels;
+    std::vector<ScheduledReminder> reminders;
+
+    void registerChannel(const NotificationChannel& channel);
+    [[nodiscard]] const NotificationChannel* channel(const std::string& id) const;
+
+    // The reminders due at `now`, each once however many firings it missed while nothing ran;
+    // a repeating one moves on to its first firing after `now`, a one-off one is dropped.
+    [[nodiscard]] std::vector<ScheduledReminder> takeDue(const core::LocalDateTime& now);
+    [[nodiscard]] std::optional<core::LocalDateTime> nextFiring() const;
+
+    [[nodiscard]] std::string toJson() const;
+    // Throws std::runtime_error for text that is not a schedule.
+    [[nodiscard]] static ReminderSchedule fromJson(std::string_view text);
+};
+
+}  // namespace pm::platform::desktop

@@ -1,0 +1,154 @@
+// The desktop's reminders against a real notification server (run through with_server.sh, which
+// starts one on a private session bus). Without a server every test here skips and says why.
+#include <gtest/gtest.h>
+#include <libnotify/notify.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "core/file_io.hpp"
+#include "platform/desktop/desktop_clock.hpp"
+#include "platform/desktop/libnotify_notifications.hpp"
+#include "platform/headless/capture_log.hpp"
+
+namespace pm::platform::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool serverAnswers() {
+    if (!notify_init("pressmark-test")) return false;
+    char* name = nullptr;
+    const bool ok = notify_get_server_info(&name, nullptr, nullptr, nullptr);
+    g_free(name);
+    notify_uninit();
+    return ok;
+}
+
+std::string monitored() {
+    const char* file = std::getenv("PRESSMARK_NOTIFY_MONITOR");
+    if (!file) return "";
+    std::ifstream in(file);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class LiveServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!serverAnswers())
+            GTEST_SKIP() << "no notification server on the session bus; run this test through "
+                            "tests/desktop/notify/with_server.sh";
+        folder_ = fs::temp_directory_path() /
+                  ("pressmark-notify-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    [[nodiscard]] fs::path stateFile() const { return folder_ / "pressmark" / "reminders.json"; }
+    LibnotifyNotifications::Options options() const { return {stateFile()}; }
+
+    static RepeatingNotification reminder(const std::string& text, core::LocalDateTime first,
+                                          double everySeconds) {
+        RepeatingNotification n;
+        n.title = "Pressmark";
+        n.text = text;
+        n.fireTime = first;
+        n.repeatIntervalSeconds = everySeconds;
+        n.smallIcon = "icon_0";
+        n.autoCancel = true;
+        return n;
+    }
+    static NotificationChannel channel() {
+        NotificationChannel c;
+        c.id = "1";
+        c.name = "Default Channel";
+        c.importance = kImportanceHigh;
+        return c;
+    }
+
+    DesktopClock clock_;
+    headless::CaptureLog log_;
+    UiQueue queue_;
+    fs::path folder_;
+};
+
+TEST_F(LiveServer, ADueReminderReachesTheServerOnceAndMovesOn) {
+    const auto now = clock_.localNow();
+    {
+        LibnotifyNotifications n(options(), clock_, log_, queue_);
+        n.initialize();
+        n.registerChannel(channel());
+        n.sendRepeating(reminder("Time for your push-ups!", now.plusMicros(300'000), 3600), "1");
+        ASSERT_TRUE(n.waitUntilShown(1, 10)) << "nothing was shown";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const auto shown = n.shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].accepted);
+        EXPECT_EQ(shown[0].text, "Time for your push-ups!");
+    }
+    // The schedule on disk has moved on by one interval.
+    const auto kept = ReminderSchedule::fromJson(core::readAllText(stateFile()));
+    ASSERT_EQ(kept.reminders.size(), 1u);
+    EXPECT_EQ(kept.reminders[0].notification.fireTime, now.plusMicros(300'000 + 3'600'000'000LL));
+    // What the server was handed: the app's name, the title, the text and a normal urgency for
+    // the channel's high importance.
+    if (std::getenv("PRESSMARK_NOTIFY_MONITOR")) {
+        std::string calls;
+        for (int i = 0; i < 20 && calls.find("Time for your push-ups!") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            calls = monitored();
+        }
+        EXPECT_NE(calls.find("member=Notify"), std::string::npos) << calls;
+        EXPECT_NE(calls.find("string \"Pressmark\""), std::string::npos) << calls;
+        EXPECT_NE(calls.find("string \"Time for your push-ups!\""), std::string::npos) << calls;
+        EXPECT_NE(calls.find("string \"pressmark\""), std::string::npos) << calls;  // the icon
+        const auto urgency = calls.find("string \"urgency\"");
+        ASSERT_NE(urgency, std::string::npos) << calls;
+        EXPECT_NE(calls.find("byte 1", urgency), std::string::npos) << calls;
+    }
+}
+
+TEST_F(LiveServer, FiringsMissedWhileClosedGiveOneNotificationAtTheNextStart) {
+    const auto now = clock_.localNow();
+    ReminderSchedule before;
+    before.registerChannel(channel());
+    // Due every 15 minutes since a day ago: 96 firings missed.
+    before.reminders.push_back(
+        {"1", reminder("Your 1000 are waiting.", now.plusMicros(-86'400'000'000LL), 900)});
+    fs::create_directories(stateFile().parent_path());
+    core::writeAllTextAtomic(stateFile(), before.toJson());
+
+    LibnotifyNotifications n(options(), clock_, log_, queue_);
+    n.initialize();
+    ASSERT_TRUE(n.waitUntilShown(1, 10)) << "nothing was shown";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(n.shown().size(), 1u);
+    EXPECT_TRUE(n.shown()[0].accepted);
+    const auto kept = ReminderSchedule::fromJson(core::readAllText(stateFile()));
+    ASSERT_EQ(kept.reminders.size(), 1u);
+    EXPECT_GT(kept.reminders[0].notification.fireTime, now);
+    EXPECT_LE(kept.reminders[0].notification.fireTime, now.plusMicros(900'000'000));
+}
+
+TEST_F(LiveServer, CancelledRemindersNeverShow) {
+    LibnotifyNotifications n(options(), clock_, log_, queue_);
+    n.initialize();
+    n.sendRepeating(reminder("Drop and give me 20!", clock_.localNow().plusMicros(400'000), 60),
+                    "1");
+    n.cancelAll();
+    EXPECT_FALSE(n.waitUntilShown(1, 1.0));
+    EXPECT_TRUE(ReminderSchedule::fromJson(core::readAllText(stateFile())).reminders.empty());
+}
+
+}  // namespace
+}  // namespace pm::platform::desktop
