@@ -167,8 +167,8 @@ TEST_F(InteractionTest, APressElsewhereOrTabEndsTheEdit) {
 }
 
 TEST_F(InteractionTest, TabMovesFocusThroughReachableControlsInReadingOrder) {
-    const std::vector<std::string> order = {"Go", "T", "F", "G", "S", "D", "Under",
-                                            "L/Content/Row0", "L/Content/Row1"};
+    const std::vector<std::string> order = {
+        "Go", "T", "F", "G", "S", "D", "Under", "L/Content/Row0", "L/Content/Row1", "Through"};
     std::vector<std::string> got;
     for (const Widget* w : input->focusOrder()) got.push_back(w->path());
     EXPECT_EQ(got, order);
@@ -181,7 +181,7 @@ TEST_F(InteractionTest, TabMovesFocusThroughReachableControlsInReadingOrder) {
     input->key(Key::Tab);
     EXPECT_EQ(state().focused, scene().find("Go"));  // it wraps
     input->key(Key::Tab, {.shift = true});
-    EXPECT_EQ(state().focused, scene().find("L/Content/Row1"));
+    EXPECT_EQ(state().focused, scene().find("Through"));
     // Tab goes on from what the pointer pressed last, which itself shows no ring.
     click(200, 440);
     EXPECT_EQ(state().focused, nullptr);
