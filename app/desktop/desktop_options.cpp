@@ -25,6 +25,7 @@ std::string usageText() {
            "  --data-root DIR    the app's data folder (default $XDG_DATA_HOME/pressmark)\n"
            "  --culture NAME     culture for numbers and dates, e.g. de-DE (default from LANG)\n"
            "  --test-camera      add a synthetic test-pattern camera\n"
+           "  --no-ads           show no advertisements (nothing loads)\n"
            "  --frames N         run N frames, then quit\n"
            "  --screenshot FILE  write the screen as PNG before quitting\n"
            "  --assets DIR       the folder holding scene.json, sounds and pictures\n"
@@ -49,6 +50,8 @@ DesktopOptions parseOptions(const std::vector<std::string>& args) {
             o.culture = value();
         } else if (a == "--test-camera") {
             o.testCamera = true;
+        } else if (a == "--no-ads") {
+            o.noAds = true;
         } else if (a == "--frames") {
             const std::string& v = value();
             std::size_t used = 0;

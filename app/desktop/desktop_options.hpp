@@ -14,6 +14,7 @@ struct DesktopOptions {
     std::filesystem::path dataRoot;  // empty: from the environment
     std::string culture;             // empty: from the environment
     bool testCamera = false;
+    bool noAds = false;
     std::optional<std::uint64_t> frames;
     std::filesystem::path screenshot;
     std::filesystem::path assets;  // empty: the source tree's assets

@@ -16,6 +16,7 @@
 #include "platform/desktop/desktop_java_bridge.hpp"
 #include "platform/desktop/desktop_screen.hpp"
 #include "platform/desktop/desktop_window.hpp"
+#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/libnotify_notifications.hpp"
 #include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/opener.hpp"
@@ -24,7 +25,6 @@
 #include "platform/desktop/v4l2_camera.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/scene_loader.hpp"
-#include "platform/headless/scripted_ads.hpp"
 
 namespace {
 
@@ -79,8 +79,8 @@ int run(const pm::app::desktop::DesktopOptions& o) {
             toasts.show(text, desktop::ToastOverlay::kShortSeconds, clock.monotonic());
         },
         [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-    // Advertisements are still the scripted stand-in that fills every request.
-    pm::platform::headless::ScriptedAdvertising ads(uiQueue);
+    // Pressmark's own feature cards stand in for an ad network; --no-ads turns them off.
+    desktop::HouseAds ads(uiQueue, clock, log, !o.noAds);
 
     pm::platform::Services services;
     services.clock = &clock;
@@ -102,6 +102,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     pm::engine::Engine engine(services, std::move(loaded.scene), std::move(loaded.controllers));
     desktop::DesktopFrontEnd frontEnd(window, engine, toasts, clock);
     frontEnd.setShareSheet(&share, &opener);
+    frontEnd.setHouseAds(&ads);
     engine.launch();
     if (const auto& r = prefs.recovery())
         pm::app::announceSettingsRecovery(

@@ -67,7 +67,8 @@ DesktopFrontEnd::DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine,
       toasts_(toasts),
       clock_(clock),
       renderer_(window.renderer()),
-      sharePainter_(window.renderer()) {
+      sharePainter_(window.renderer()),
+      adsPainter_(window.renderer()) {
     engine::Interaction& input = engine_.interaction();
     input.caretAt = [this](const engine::TextField& field, float x) {
         return renderer_.caretAt(engine_.scene(), field, engine_.interaction().state(), x);
@@ -108,6 +109,7 @@ void DesktopFrontEnd::pollInput() {
         syncTextInput();
     }
     if (opener_) opener_->poll();
+    if (ads_) ads_->update();
     syncFocus();
 }
 
@@ -150,6 +152,35 @@ bool DesktopFrontEnd::handleSheet(const SDL_Event& e) {
     }
 }
 
+bool DesktopFrontEnd::handleAd(const SDL_Event& e) {
+    if (!ads_ || ads_->showing() == HouseAds::Showing::None) return false;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                const SDL_FPoint p = window_.toScreen(static_cast<float>(e.button.x),
+                                                      static_cast<float>(e.button.y));
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    ads_->pointerDown(p.x, p.y);
+                else
+                    ads_->pointerUp(p.x, p.y);
+            }
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE) ads_->close();
+            return true;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_TEXTINPUT:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            return true;  // nothing behind the card hears them
+        default:
+            return false;
+    }
+}
+
 void DesktopFrontEnd::syncTextInput() {
     const bool editing = engine_.interaction().state().editing != nullptr;
     if (editing == textInput_) return;
@@ -161,7 +192,7 @@ void DesktopFrontEnd::syncTextInput() {
 }
 
 void DesktopFrontEnd::handle(const SDL_Event& e) {
-    if (handleSheet(e)) return;
+    if (handleSheet(e) || handleAd(e)) return;
     engine::Interaction& input = engine_.interaction();
     switch (e.type) {
         case SDL_QUIT:
@@ -223,11 +254,13 @@ void DesktopFrontEnd::present() {
     // The share sheet and toasts go into the screen target too, so screenshots show them; the
     // captures the app makes at the end of the frame do not.
     window_.beginDraw();
+    if (ads_) adsPainter_.draw(*ads_);
     if (share_) sharePainter_.draw(engine_.scene().styles, *share_);
     renderer_.drawToasts(engine_.scene().styles, toasts_.visible(clock_.monotonic()));
     window_.present();
     renderer_.endFrame();
     sharePainter_.endFrame();
+    adsPainter_.endFrame();
 }
 
 }  // namespace pm::platform::desktop

@@ -14,6 +14,8 @@
 #include "platform/desktop/desktop_window.hpp"
 #include "platform/desktop/interaction_state.hpp"
 #include "platform/desktop/scene_renderer.hpp"
+#include "platform/desktop/house_ads.hpp"
+#include "platform/desktop/house_ads_painter.hpp"
 #include "platform/desktop/share_overlay.hpp"
 #include "platform/desktop/share_painter.hpp"
 #include "platform/desktop/toast_overlay.hpp"
@@ -48,6 +50,9 @@ class DesktopFrontEnd {
         opener_ = opener;
     }
 
+    // The house ads drawn over the app: an open full-screen card takes the pointer and Escape.
+    void setHouseAds(HouseAds* ads) { ads_ = ads; }
+
     // Runs until the window closes (or the frame count is reached).
     void run(const RunOptions& options);
     // What the screen target shows now, toasts included.
@@ -62,6 +67,8 @@ class DesktopFrontEnd {
     void present();
     // Routes an event to the open share sheet; false when the sheet is closed.
     bool handleSheet(const SDL_Event& e);
+    // Routes an event to an open full-screen ad; false when none is open.
+    bool handleAd(const SDL_Event& e);
     // The app has focus while the window has it and no share sheet covers the app.
     void syncFocus();
 
@@ -75,6 +82,8 @@ class DesktopFrontEnd {
     SharePainter sharePainter_;
     ShareOverlay* share_ = nullptr;
     Opener* opener_ = nullptr;
+    HouseAdsPainter adsPainter_;
+    HouseAds* ads_ = nullptr;
     bool windowFocus_ = true;
     bool quit_ = false;
 };

@@ -1,0 +1,204 @@
+#include "platform/desktop/house_ads.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pm::platform::desktop {
+
+// Every ad object registers with the service so that answers arriving after it is gone are
+// dropped instead of reaching a destroyed object.
+class HouseAds::Ad {
+  public:
+    Ad(HouseAds& s, Showing kind) : s_(s), kind_(kind), id_(s.add(this)) {}
+    virtual ~Ad() { s_.remove(id_); }
+    Ad(const Ad&) = delete;
+    Ad& operator=(const Ad&) = delete;
+    [[nodiscard]] virtual AdEvents& eventsOf() = 0;
+    [[nodiscard]] int id() const { return id_; }
+    [[nodiscard]] Showing kind() const { return kind_; }
+    bool loaded = false;
+
+  protected:
+    HouseAds& s_;
+
+  private:
+    Showing kind_;
+    int id_;
+};
+
+class HouseAds::Banner final : public BannerAd, public HouseAds::Ad {
+  public:
+    explicit Banner(HouseAds& s) : Ad(s, Showing::None) {}
+    AdEvents& eventsOf() override { return events; }
+    void load() override { s_.load(*this); }
+    void show() override {
+        if (!loaded) return;
+        s_.banner_ = id();
+        s_.bannerFirstCard_ = s_.shows_++;
+        s_.bannerSince_ = s_.clock_.monotonic();
+    }
+    void destroy() override {
+        if (s_.banner_ == id()) s_.banner_.reset();
+    }
+};
+
+class HouseAds::FullScreen final : public FullScreenAd, public HouseAds::Ad {
+  public:
+    FullScreen(HouseAds& s, Showing kind) : Ad(s, kind) {}
+    AdEvents& eventsOf() override { return events; }
+    void load() override { s_.load(*this); }
+    [[nodiscard]] bool isLoaded() const override { return loaded; }
+    void show() override { s_.showFullScreen(*this); }
+};
+
+const std::vector<HouseAds::Card>& HouseAds::cards() {
+    static const std::vector<Card> kCards{
+        {"Pace every push-up", "Metronome mode times down, hold and up for you, with a cue for "
+                               "each."},
+        {"One photo a day", "Take the day's photo and set any two days side by side."},
+        {"Never miss a day", "Choose a reminder in Reminders and Pressmark nudges you."},
+        {"1000 a day", "Every session and every count you enter by hand adds up to the day's "
+                       "goal."},
+    };
+    return kCards;
+}
+
+HouseAds::HouseAds(UiQueue& queue, const Clock& clock, DebugLog& log, bool enabled)
+    : queue_(queue), clock_(clock), log_(log), enabled_(enabled) {}
+
+HouseAds::~HouseAds() = default;
+
+int HouseAds::add(Ad* ad) {
+    const int id = nextId_++;
+    ads_[id] = ad;
+    return id;
+}
+
+void HouseAds::remove(int id) {
+    ads_.erase(id);
+    if (banner_ == id) banner_.reset();
+    if (open_ && open_->ad == id) open_.reset();
+}
+
+void HouseAds::initialize(std::function<void()> onComplete) {
+    if (onComplete) queue_.post(std::move(onComplete));
+}
+
+std::unique_ptr<BannerAd> HouseAds::createBanner(const std::string&, AdSize, AdPosition) {
+    return std::make_unique<Banner>(*this);
+}
+
+std::unique_ptr<FullScreenAd> HouseAds::createInterstitial(const std::string&) {
+    return std::make_unique<FullScreen>(*this, Showing::Interstitial);
+}
+
+std::unique_ptr<FullScreenAd> HouseAds::createRewarded(const std::string&) {
+    return std::make_unique<FullScreen>(*this, Showing::Rewarded);
+}
+
+void HouseAds::post(int ad, std::function<void()> AdEvents::*event, bool marksLoaded) {
+    queue_.post([this, ad, event, marksLoaded] {
+        const auto it = ads_.find(ad);
+        if (it == ads_.end()) return;
+        if (marksLoaded) it->second->loaded = true;
+        // Handlers are looked up now: the app may attach them after asking.
+        const auto& handler = it->second->eventsOf().*event;
+        if (handler) handler();
+    });
+}
+
+void HouseAds::answerLater(int ad, std::function<void()> AdEvents::*event, bool marksLoaded) {
+    answers_.push_back({clock_.monotonic() + kLoadDelay, ad, event, marksLoaded});
+}
+
+void HouseAds::load(Ad& ad) {
+    if (!enabled_) {
+        if (!saidOff_) log_.log("ads: turned off (--no-ads); nothing loads");
+        saidOff_ = true;
+        return;
+    }
+    answerLater(ad.id(), &AdEvents::loaded, true);
+}
+
+void HouseAds::showFullScreen(FullScreen& ad) {
+    if (!ad.loaded || open_) {
+        post(ad.id(), &AdEvents::failedToShow);
+        return;
+    }
+    ad.loaded = false;  // one load, one showing
+    open_ = Open{ad.kind(), ad.id(), clock_.monotonic(), shows_++ % cards().size()};
+    closeHeld_ = false;
+    post(ad.id(), &AdEvents::opening);
+}
+
+void HouseAds::update() {
+    const double now = clock_.monotonic();
+    // In the order they were asked for; an answer posted here arrives at the next drain.
+    std::vector<Answer> due;
+    std::erase_if(answers_, [&](const Answer& a) {
+        if (a.due > now) return false;
+        due.push_back(a);
+        return true;
+    });
+    for (const auto& a : due) post(a.ad, a.event, a.marksLoaded);
+    if (open_ && open_->kind == Showing::Rewarded && !open_->earned &&
+        now - open_->since >= kRewardSeconds) {
+        open_->earned = true;
+        post(open_->ad, &AdEvents::earnedReward);
+    }
+}
+
+bool HouseAds::canClose() const {
+    if (!open_) return false;
+    if (open_->kind == Showing::Rewarded) return true;  // early, it earns nothing
+    return clock_.monotonic() - open_->since >= kCloseAfter;
+}
+
+int HouseAds::secondsLeft() const {
+    if (!open_ || open_->kind != Showing::Rewarded || open_->earned) return 0;
+    const double left = kRewardSeconds - (clock_.monotonic() - open_->since);
+    return std::max(1, static_cast<int>(std::ceil(left)));
+}
+
+const HouseAds::Card* HouseAds::fullScreenCard() const {
+    return open_ ? &cards()[open_->card] : nullptr;
+}
+
+const HouseAds::Card* HouseAds::bannerCard() const {
+    if (!banner_) return nullptr;
+    const auto turns = static_cast<std::size_t>(
+        std::max(0.0, (clock_.monotonic() - bannerSince_) / kCardPeriod));
+    return &cards()[(bannerFirstCard_ + turns) % cards().size()];
+}
+
+bool HouseAds::close() {
+    if (!canClose()) return false;
+    const int ad = open_->ad;
+    open_.reset();
+    closeHeld_ = false;
+    post(ad, &AdEvents::closed);
+    return true;
+}
+
+Box HouseAds::bannerBox() {
+    return {0, 1180, 720, 100};
+}
+Box HouseAds::cardBox() {
+    return {60, 180, 600, 920};
+}
+Box HouseAds::closeBox() {
+    const Box card = cardBox();
+    return {card.x + card.w - 230, card.y + card.h - 130, 200, 100};
+}
+
+void HouseAds::pointerDown(float x, float y) {
+    closeHeld_ = canClose() && closeBox().contains(x, y);
+}
+
+void HouseAds::pointerUp(float x, float y) {
+    const bool onClose = closeHeld_ && closeBox().contains(x, y);
+    closeHeld_ = false;
+    if (onClose) close();
+}
+
+}  // namespace pm::platform::desktop
