@@ -125,6 +125,19 @@ std::int64_t toNanoseconds(const struct timespec& t) {
 
 }  // namespace
 
+std::string reasonOf(const std::exception& e) {
+    const auto* system = dynamic_cast<const std::system_error*>(&e);
+    if (!system) return e.what();
+    const std::error_condition reason = system->code().default_error_condition();
+    if (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted)
+        return "permission denied";
+    if (reason == std::errc::no_space_on_device) return "the disk is full";
+    std::string text = system->code().message();
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
 std::string readAllText(const std::filesystem::path& path) {
     std::string data = readFile(path);
     data.erase(0, data.size() - withoutByteOrderMark(data).size());

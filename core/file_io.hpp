@@ -4,6 +4,7 @@
 // file and the OS error.
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -32,6 +33,11 @@ void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std:
 // of that pattern that a live process may still rename. Returns the names removed; a folder that
 // cannot be listed gives none.
 std::vector<std::string> removeInterruptedWrites(const std::filesystem::path& folder);
+
+// The reason a file operation failed, without the path, for a message to the user: "permission
+// denied" for a refusal by permission bits or file attributes alike, "the disk is full", or the
+// system's own text in lower case; what() of anything that is not a system error.
+[[nodiscard]] std::string reasonOf(const std::exception& e);
 
 // Nanoseconds since the Unix epoch at which the file came to be, taken as the earlier of its last
 // modification and its last status change (the file system keeps no birth time we can rely on).

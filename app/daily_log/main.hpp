@@ -225,7 +225,8 @@ class Main final : public engine::Controller {
     void writeEntry(const std::string& path, std::int32_t total, const std::string& countText,
                     const core::LocalDateTime& moment) const;
     // A preference the app can live without (the count is already saved): said, not fatal.
-    void storeOptional(const std::string& what, const std::function<void()>& store) const;
+    // False when it failed.
+    bool storeOptional(const std::string& what, const std::function<void()>& store) const;
 
     [[nodiscard]] std::string todayKey() const;
     [[nodiscard]] std::string dayLogPathOf(const std::string& dayKey) const;

@@ -1,31 +1,15 @@
 // Saying what went wrong: every failure the user meets is a toast (or a hint under the field it
 // concerns) and one log line, and a count is only ever shown once it is on disk.
 #include <stdexcept>
-#include <system_error>
 
 #include "app/daily_log/main.hpp"
 #include "app/history/show_toast.hpp"
 #include "core/day_log.hpp"
+#include "core/file_io.hpp"
 
 namespace pm::app {
-namespace {
 
-// The OS's reason without the path, short enough for a toast. Refusals by permission bits and
-// by file attributes read the same to a user.
-std::string reasonOf(const std::exception& e) {
-    const auto* system = dynamic_cast<const std::system_error*>(&e);
-    if (!system) return e.what();
-    const std::error_condition reason = system->code().default_error_condition();
-    if (reason == std::errc::permission_denied || reason == std::errc::operation_not_permitted)
-        return "permission denied";
-    if (reason == std::errc::no_space_on_device) return "the disk is full";
-    std::string text = system->code().message();
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
-        text[0] = static_cast<char>(text[0] - 'A' + 'a');
-    return text;
-}
-
-}  // namespace
+using core::reasonOf;
 
 void Main::say(const std::string& toast, const std::string& logLine) const {
     services().log->log(logLine);
@@ -90,11 +74,13 @@ void Main::writeEntry(const std::string& path, std::int32_t total, const std::st
     }
 }
 
-void Main::storeOptional(const std::string& what, const std::function<void()>& store) const {
+bool Main::storeOptional(const std::string& what, const std::function<void()>& store) const {
     try {
         store();
+        return true;
     } catch (const std::exception& e) {
         sayFailure("The " + what + " was not stored", e);
+        return false;
     }
 }
 

@@ -1,4 +1,9 @@
 // pressmark: the desktop program. Builds the desktop services, loads the scene and runs the loop.
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -31,9 +36,20 @@ namespace {
 namespace fs = std::filesystem;
 namespace desktop = pm::platform::desktop;
 
+// Why the data folder cannot take the app's files, or empty when it can.
+std::string dataFolderProblem(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return ec.message();
+    if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
 int run(const pm::app::desktop::DesktopOptions& o) {
     const fs::path dataRoot = o.dataRoot.empty() ? pm::app::desktop::defaultDataRoot() : o.dataRoot;
-    fs::create_directories(dataRoot);
+    // A data folder that cannot be written still opens the window, which says so: a line on a
+    // terminal is one the user may never see.
+    const std::string dataProblem = dataFolderProblem(dataRoot);
     // The scene's folder is the assets folder; an explicit --scene needs no search.
     std::error_code ec;
     const fs::path scene = fs::absolute(
@@ -44,7 +60,14 @@ int run(const pm::app::desktop::DesktopOptions& o) {
                               "scene.json"
                         : o.scene);
 
-    pm::platform::FileLog log(dataRoot / "pressmark.log");
+    std::unique_ptr<pm::platform::FileLog> logFile;
+    try {
+        logFile = std::make_unique<pm::platform::FileLog>(dataRoot / "pressmark.log");
+    } catch (const std::exception& e) {
+        logFile = std::make_unique<pm::platform::FileLog>();
+        logFile->log(e.what());
+    }
+    pm::platform::FileLog& log = *logFile;
     log.log("pressmark " PRESSMARK_VERSION ", scene " + scene.string());
     desktop::DesktopClock clock;
     pm::platform::IcuCulture culture(o.culture.empty() ? pm::platform::cultureFromEnvironment()
@@ -103,6 +126,14 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::DesktopFrontEnd frontEnd(window, engine, toasts, clock);
     frontEnd.setShareSheet(&share, &opener);
     frontEnd.setHouseAds(&ads);
+    if (!dataProblem.empty()) {
+        log.log("the data folder " + dataRoot.string() + " cannot be written: " + dataProblem);
+        std::string reason = dataProblem;
+        if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(reason[0]));
+        toasts.show("Nothing can be saved: the data folder cannot be written (" + reason +
+                        "). Start Pressmark with --data-root DIR to use another one.",
+                    desktop::ToastOverlay::kLongSeconds, clock.monotonic());
+    }
     engine.launch();
     if (const auto& r = prefs.recovery())
         pm::app::announceSettingsRecovery(
@@ -124,6 +155,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << pm::app::desktop::usageText();
         return 0;
+    }
+    if (!options.culture.empty() && !pm::platform::isKnownCulture(options.culture)) {
+        std::cerr << "pressmark: --culture \"" << options.culture
+                  << "\" is not a culture this system knows; use a name such as de-DE or en-US\n";
+        return 2;
     }
     if (options.version) {
         std::cout << pm::app::desktop::versionText();

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "gif/sample_animation.hpp"
 #include "platform/engine/controller.hpp"
 
 namespace pm::app {
@@ -14,12 +13,9 @@ class GIFmaker final : public engine::Controller {
     void describe(engine::Description& d) override {
         d.handler("ProduceGIF", [this] { ProduceGIF(); });
     }
-    // Builds everything anew and writes the file; failures of the writer reach the caller (in
-    // the app, the engine's boundary logs them).
-    void ProduceGIF() {
-        gif::GIFMaker writer = gif::makeSampleGifMaker();
-        writer.CreateGIF();
-    }
+    // Builds everything anew and writes xmastree.gif into the gallery folder, then says where it
+    // went, or why it could not be written.
+    void ProduceGIF();
 
   private:
     [[maybe_unused]] std::vector<std::string> PicFiles;  // part of the component; nothing reads it yet

@@ -69,18 +69,25 @@ void Main::StartCountdown() {
     scheduleRepeating("StartTimer", 0, secs(kStopwatchPeriod));
     const std::string metronomeKey(core::prefs::kMetronomeToggle);
     const std::string tickerKey(core::prefs::kMetronomeTickerToggle);
+    // The modes are remembered for the next start. A store that fails (an unwritable data
+    // folder) is said once and the session runs all the same.
+    bool storeFailed = false;
+    const auto remember = [&](const std::string& key, int value) {
+        if (!storeFailed)
+            storeFailed = !storeOptional("session mode", [&] { s.prefs->setInt(key, value); });
+    };
     if (MetronomeToggle->isOn()) {
-        s.prefs->setInt(metronomeKey, 1);
+        remember(metronomeKey, 1);
         schedule("SayDown", secs(kFirstDownDelay));
         PushupTimerImage->setShown(true);
         PushupTimerImage->picture = sprite(kSpriteDown);
         PushupTimerImage->setFillAmount(1);
-        s.prefs->setInt(tickerKey, MetronomeTickerToggle->isOn() ? 1 : 0);
+        remember(tickerKey, MetronomeTickerToggle->isOn() ? 1 : 0);
         MetronomeSlider->setShown(false);
         return;
     }
 
-    s.prefs->setInt(metronomeKey, 0);
+    remember(metronomeKey, 0);
     PushupTimerImage->setShown(false);
     float p = 0;
     try {
@@ -93,7 +100,7 @@ void Main::StartCountdown() {
     }
     scheduleRepeating("IncrementPushupCounter", secs(p), secs(p));
     if (MetronomeTickerToggle->isOn()) {
-        s.prefs->setInt(tickerKey, 1);
+        remember(tickerKey, 1);
         // Ticks on the first three quarters of each period; the count sound takes the fourth.
         const float q = p * 0.25f;
         scheduleRepeating("MetronomeTick", secs(q), secs(q + q));
@@ -102,7 +109,7 @@ void Main::StartCountdown() {
         f = 0;
         scheduleRepeating("metronomethingyGo", 0, secs(p / kSwingStepsPerPeriod));
     } else {
-        s.prefs->setInt(tickerKey, 0);
+        remember(tickerKey, 0);
         MetronomeSlider->setShown(false);
     }
 }

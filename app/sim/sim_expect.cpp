@@ -113,11 +113,16 @@ void SimWorld::expect(const Command& c) {
         need(3, "noprefs KEY");
         if (prefs_->hasKey(w[2].text)) fail("no prefs key " + w[2].text, "one");
     } else if (what == "toast") {
-        need(3, "toast \"TEXT\"");
+        // expect toast "TEXT", or expect toast containing "TEXT" for one that names a run's path
+        const bool part = w.size() == 4 && w[2].text == "containing";
+        if (!part) need(3, "toast [containing] \"TEXT\"");
+        const std::string& text = w.back().text;
         if (toastsSeen_ >= device_.bridge.toasts.size())
-            fail("toast " + quotedText(w[2].text), "no further toast");
+            fail("toast " + quotedText(text), "no further toast");
         const std::string found = device_.bridge.toasts[toastsSeen_++];
-        if (found != w[2].text) fail("toast " + quotedText(w[2].text), quotedText(found));
+        if (part ? found.find(text) == std::string::npos : found != text)
+            fail("toast " + std::string(part ? "containing " : "") + quotedText(text),
+                 quotedText(found));
     } else if (what == "notoast") {
         need(2, "notoast");
         if (toastsSeen_ < device_.bridge.toasts.size())

@@ -14,6 +14,8 @@ FileLog::FileLog(const std::filesystem::path& file, bool echoToStderr)
                                  "': " + std::strerror(errno));
 }
 
+FileLog::FileLog() : echo_(true) {}
+
 void FileLog::log(std::string_view line) {
     // A log that fails to write must not take the app down with it: errors are ignored.
     if (echo_) {
@@ -21,6 +23,7 @@ void FileLog::log(std::string_view line) {
         std::fputc('\n', stderr);
         std::fflush(stderr);
     }
+    if (!file_) return;
     std::fwrite(line.data(), 1, line.size(), file_.get());
     std::fputc('\n', file_.get());
     std::fflush(file_.get());

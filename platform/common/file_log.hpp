@@ -15,6 +15,8 @@ class FileLog final : public DebugLog {
     // Opens `file` for appending (created if missing); throws std::runtime_error when it cannot.
     // `echoToStderr` = false writes the file only.
     explicit FileLog(const std::filesystem::path& file, bool echoToStderr = true);
+    // Only stderr: for a data folder where no log file can be kept.
+    FileLog();
 
     // Writes the line and a line end, flushed at once so a crash loses nothing logged before it.
     void log(std::string_view line) override;

@@ -202,6 +202,22 @@ std::string cultureFromLocaleName(std::string_view localeName) {
     return name;
 }
 
+bool isKnownCulture(std::string_view name) {
+    std::string tag(name);
+    for (char& c : tag)
+        if (c == '_') c = '-';
+    if (tag.empty()) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+    if (U_FAILURE(status) || locale.isBogus() || *locale.getLanguage() == '\0') return false;
+    if (*locale.getCountry() != '\0' && *locale.getISO3Country() == '\0') return false;
+    int32_t count = 0;
+    const icu::Locale* available = icu::Locale::getAvailableLocales(count);
+    for (int32_t i = 0; i < count; ++i)
+        if (std::string_view(available[i].getLanguage()) == locale.getLanguage()) return true;
+    return false;
+}
+
 std::string cultureFromEnvironment() {
     for (const char* variable : {"LC_ALL", "LANG"}) {
         const char* value = std::getenv(variable);

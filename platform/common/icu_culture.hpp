@@ -62,6 +62,10 @@ class IcuCulture final : public core::CultureFormats {
 // The culture of a POSIX locale name: "de_DE.UTF-8" or "de_DE@euro" gives "de-DE"; "C", "POSIX",
 // an empty name or anything without a language gives "en-US".
 [[nodiscard]] std::string cultureFromLocaleName(std::string_view localeName);
+// Whether ICU has data for the culture ("de-DE", "de_DE", "fr"): its language is one ICU knows,
+// and its region, if it names one, is a real one. ICU itself would quietly fall back to its root
+// formats for any other name.
+[[nodiscard]] bool isKnownCulture(std::string_view name);
 // The culture of the process's environment: LC_ALL if set and not empty, else LANG.
 [[nodiscard]] std::string cultureFromEnvironment();
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gif/sample_animation.hpp"
 #include "tests/gif/test_support.hpp"
 
 namespace pm::app {
@@ -91,24 +92,6 @@ TEST_F(SampleFileTest, WriterProducesTheKnownBytes) {
     writer.FileOutputPath = dir() / "tree.gif";
     writer.CreateGIF();
     EXPECT_EQ(test::readFile(writer.FileOutputPath), kSampleFile);
-}
-
-TEST_F(SampleFileTest, ProduceGifWritesAndRewritesTheFileInTheWorkingDirectory) {
-    enterDir();
-    const fs::path written = dir() / "C:\\gifmaker\\xmastree.gif";
-    test::writeFile(written, Bytes(1000, 0x11));
-    GIFmaker component;
-    component.ProduceGIF();
-    EXPECT_EQ(test::readFile(written), kSampleFile);
-    component.ProduceGIF();
-    EXPECT_EQ(test::readFile(written), kSampleFile);
-}
-
-TEST_F(SampleFileTest, ProduceGifReportsAFileItCannotCreate) {
-    enterDir();
-    fs::create_directory(dir() / "C:\\gifmaker\\xmastree.gif");  // a folder in the file's place
-    GIFmaker component;
-    EXPECT_THROW(component.ProduceGIF(), fs::filesystem_error);
 }
 
 }  // namespace

@@ -111,6 +111,17 @@ TEST(CultureNames, FromLocaleNameTable) {
         EXPECT_EQ(cultureFromLocaleName(locale), expected) << "'" << locale << "'";
 }
 
+// A name ICU has no data for would silently give its root formats: the desktop refuses it.
+TEST(CultureNames, KnownCulturesTable) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"de-DE", true}, {"en_US", true},  {"fr", true},     {"hi-IN", true},
+        {"sv-SE", true}, {"xx-YY", false}, {"de-XX", false}, {"klingon", false},
+        {"", false},     {"1234", false},  {"de!DE", false},
+    };
+    for (const auto& [name, known] : cases)
+        EXPECT_EQ(isKnownCulture(name), known) << "'" << name << "'";
+}
+
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
   public:
