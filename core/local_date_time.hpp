@@ -2,6 +2,7 @@
 // A local (wall-clock) date and time with microsecond resolution, and the span between two of them.
 // The app never needs time zones: every moment it handles is local, as the device shows it.
 
+#include <cmath>
 #include <compare>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,11 @@ struct TimeSpan {
         return static_cast<int>((micros / 1000) % 1000);
     }
     auto operator<=>(const TimeSpan&) const = default;
+
+    // Seconds of a monotonic clock, to the nearest microsecond.
+    [[nodiscard]] static TimeSpan fromSeconds(double seconds) {
+        return TimeSpan{static_cast<std::int64_t>(std::llround(seconds * 1e6))};
+    }
 };
 
 struct LocalDateTime {

@@ -12,7 +12,7 @@ class ClipData {
 };
 
 // A clip as the scene gives it to a controller. `source` names where it is bound
-// ("Main.AudioClips[3]", "Main.CountTimerSound"): recorders and logs use it.
+// ("Main.DownSound", "Probe.Clips[1]"): recorders and logs use it.
 struct SoundClip {
     std::string source;
     std::filesystem::path asset;

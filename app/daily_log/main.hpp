@@ -141,7 +141,14 @@ class Main final : public engine::Controller {
 
   public:
     engine::Label* TimerText = nullptr;
-    std::vector<platform::SoundClip> AudioClips;
+    // The session's sounds, each named in the scene: the three metronome phases, a free-mode
+    // count (plain, or the one that goes with ticks) and the metronome tick.
+    platform::SoundClip DownSound;
+    platform::SoundClip HoldSound;
+    platform::SoundClip UpSound;
+    platform::SoundClip CountSound;
+    platform::SoundClip TickSound;
+    platform::SoundClip CountWithTicksSound;
     engine::Label* PushupCounterText = nullptr;
     std::int32_t PushupCounter = 0;
     engine::Button* EndSessionButton = nullptr;
@@ -171,7 +178,14 @@ class Main final : public engine::Controller {
 
   private:
     core::LocalDateTime TimerStartTime;
-    core::LocalDateTime TimerEndTime;
+    core::LocalDateTime TimerEndTime;  // the wall time the entry line records
+    // The stopwatch and the session's length run on the monotonic clock, so a wall-clock step
+    // (a time-zone change, a clock set by the network) does not change them.
+    double timerStartSeconds = 0;
+    double timerEndSeconds = 0;
+    [[nodiscard]] core::TimeSpan sessionLength() const {
+        return core::TimeSpan::fromSeconds(timerEndSeconds - timerStartSeconds);
+    }
     float f = 0;
     float averageTime = 0;
 
@@ -230,7 +244,6 @@ class Main final : public engine::Controller {
 
     [[nodiscard]] std::string todayKey() const;
     [[nodiscard]] std::string dayLogPathOf(const std::string& dayKey) const;
-    [[nodiscard]] const platform::SoundClip& clip(std::size_t index) const;
     [[nodiscard]] const engine::PicturePtr& sprite(std::size_t index) const;
 };
 

@@ -36,7 +36,12 @@ void Main::describe(engine::Description& d) {
     d.bind("MetronomeSlider", MetronomeSlider);
 
     d.sound("CountTimerSound", CountTimerSound);
-    d.sounds("AudioClips", AudioClips);
+    d.sound("DownSound", DownSound);
+    d.sound("HoldSound", HoldSound);
+    d.sound("UpSound", UpSound);
+    d.sound("CountSound", CountSound);
+    d.sound("TickSound", TickSound);
+    d.sound("CountWithTicksSound", CountWithTicksSound);
     d.pictures("perfectpushupSprites", perfectpushupSprites);
     d.text("BannerUnitId", bannerUnitId);
     d.text("InterstitialUnitId", interstitialUnitId);

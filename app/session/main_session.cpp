@@ -12,14 +12,6 @@
 namespace pm::app {
 namespace {
 
-// Clip indices in AudioClips.
-constexpr std::size_t kClipDown = 0;
-constexpr std::size_t kClipHold = 1;
-constexpr std::size_t kClipUp = 2;
-constexpr std::size_t kClipCount = 3;
-constexpr std::size_t kClipTick = 4;
-constexpr std::size_t kClipCountWithTicks = 5;
-
 // Picture indices in perfectpushupSprites.
 constexpr std::size_t kSpriteDown = 0;
 constexpr std::size_t kSpriteHold = 1;
@@ -66,6 +58,7 @@ void Main::StartCountdown() {
     // "GO!"
     PushupsText->setText(PushupsText->text() + std::string(core::kCountdownGo));
     TimerStartTime = s.clock->localNow();
+    timerStartSeconds = s.clock->monotonic();
     scheduleRepeating("StartTimer", 0, secs(kStopwatchPeriod));
     const std::string metronomeKey(core::prefs::kMetronomeToggle);
     const std::string tickerKey(core::prefs::kMetronomeTickerToggle);
@@ -116,12 +109,13 @@ void Main::StartCountdown() {
 
 // The text comes from the clock, not from counting calls, so it never drifts.
 void Main::StartTimer() {
-    TimerText->setText(core::stopwatchText(services().clock->localNow() - TimerStartTime));
+    TimerText->setText(core::stopwatchText(
+        core::TimeSpan::fromSeconds(services().clock->monotonic() - timerStartSeconds)));
 }
 
 void Main::SayDown() {
     cancel("DownFill");
-    services().audio->playOneShot(clip(kClipDown));
+    services().audio->playOneShot(DownSound);
     schedule("SayHold", secs(DownTime));
     scheduleRepeating("DownFill", 0, secs(DownTime / kDrainSteps));
     PushupTimerImage->picture = sprite(kSpriteDown);
@@ -132,7 +126,7 @@ void Main::SayDown() {
 void Main::SayHold() {
     if (MetronomeTickerToggle->isOn()) schedule("MetronomeTick", secs(PauseTime * 0.5f));
     cancel("DownFill");
-    services().audio->playOneShot(clip(kClipHold));
+    services().audio->playOneShot(HoldSound);
     // The hold lasts a tenth of a second longer than its drain.
     schedule("SayUp", secs(PauseTime + kHoldExtra));
     PushupTimerImage->setFillAmount(1);
@@ -142,7 +136,7 @@ void Main::SayHold() {
 
 void Main::SayUp() {
     cancel("DownFill");
-    services().audio->playOneShot(clip(kClipUp));
+    services().audio->playOneShot(UpSound);
     schedule("SayDown", secs(UpTime));
     schedule("IncrementPushupCounter", secs(UpTime));
     PushupTimerImage->picture = sprite(kSpriteUp);
@@ -162,12 +156,11 @@ void Main::IncrementPushupCounter() {
     if (PushupCounter >= 1) EndSessionButton->setInteractable(true);
     PushupCounterText->setText(core::pushupCounterText(PushupCounter));
     if (MetronomeToggle->isOn()) return;  // a metronome count makes no sound of its own
-    services().audio->playOneShot(
-        clip(MetronomeTickerToggle->isOn() ? kClipCountWithTicks : kClipCount));
+    services().audio->playOneShot(MetronomeTickerToggle->isOn() ? CountWithTicksSound : CountSound);
 }
 
 void Main::MetronomeTick() {
-    services().audio->playOneShot(clip(kClipTick));
+    services().audio->playOneShot(TickSound);
 }
 
 // One of 100 steps per counting period: the slider swings out and back once per count.
@@ -179,10 +172,11 @@ void Main::metronomethingyGo() {
 void Main::OnEndSession() {
     const auto& s = services();
     TimerEndTime = s.clock->localNow();
+    timerEndSeconds = s.clock->monotonic();
     cancel("DownFill");
     cancel("");
     PushupInputField->setText(std::to_string(PushupCounter));
-    ElapsedTimeText->setText(core::elapsedText(TimerEndTime - TimerStartTime));
+    ElapsedTimeText->setText(core::elapsedText(sessionLength()));
     if (MetronomeToggle->isOn()) {
         AverageTimeText->setShown(false);
     } else {
@@ -204,7 +198,7 @@ void Main::OnCancelSession() {
 // (a count of 0 or less) is neither shown nor kept, so it can never become the counting period.
 void Main::updateAverage() {
     const double count = services().culture->parseDouble(PushupInputField->text());
-    const auto average = core::averagePerPushup(TimerEndTime - TimerStartTime, count);
+    const auto average = core::averagePerPushup(sessionLength(), count);
     if (!average) return;
     averageTime = *average;
     AverageTimeText->setText(core::averageText(averageTime, *services().culture));
@@ -231,10 +225,6 @@ void Main::DecrementPushupsManually() {
         PushupInputField->setText(std::to_string(count - 1));
     }
     OnChangePushupText();
-}
-
-const platform::SoundClip& Main::clip(std::size_t index) const {
-    return AudioClips.at(index);
 }
 
 const engine::PicturePtr& Main::sprite(std::size_t index) const {

@@ -8,7 +8,7 @@
 //   "root": { "kind": "view", "name": "App", "rect": [0, 0, 720, 1280], "children": [ ... ] },
 //   "controllers": [
 //     { "class": "Main", "on": "", "bindings": { "TodayText": "Home/TodayText" },
-//       "values": { "AudioClips": ["sounds/down.wav"], "Unit": "text", "Count": 3 } } ]
+//       "values": { "Clips": ["sounds/down.wav"], "Unit": "text", "Count": 3 } } ]
 // }
 //
 // A widget: "kind" (view label field toggle dropdown slider image button scroll), "name",
