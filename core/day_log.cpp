@@ -37,8 +37,37 @@ std::int32_t totalOf(const std::vector<std::string>& lines, const CultureFormats
     return culture.parseInt(lines.front());
 }
 
+std::vector<std::string> readDayLogLines(const std::string& path) {
+    return readAllLines(path, kMaxDayLogBytes);
+}
+
 std::int32_t readTotal(const std::string& path, const CultureFormats& culture) {
-    return totalOf(readAllLines(path), culture);
+    const auto line = readFirstLine(path, kMaxTotalLength);
+    if (!line) throw FormatError("the day log has no total line");
+    if (!line->whole) throw FormatError("line 1 of the day log is longer than any total");
+    return culture.parseInt(line->text);
+}
+
+DayLogSummary readDayLogSummary(const std::string& path) {
+    const std::string text = readAllText(path, kMaxDayLogBytes);
+    DayLogSummary summary;
+    // Line ends as readAllLines takes them: "\n", "\r\n" or a lone "\r".
+    std::size_t lines = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r') continue;
+        if (lines == 0) summary.totalText = text.substr(start, i - start);
+        ++lines;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) {
+        if (lines == 0) summary.totalText = text.substr(start);
+        ++lines;
+    }
+    summary.entries = lines == 0 ? 0 : lines - 1;
+    return summary;
 }
 
 std::int32_t recountedTotal(const std::vector<std::string>& lines, const CultureFormats& culture,
@@ -91,7 +120,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 void recordEntry(const std::string& path, std::int32_t total, std::string_view countText,
                  const LocalDateTime& moment, const CultureFormats& culture) {
     auto lines =
-        withEntry(readAllLines(path), total, countText, culture.hourMinuteDesignator(moment));
+        withEntry(readDayLogLines(path), total, countText, culture.hourMinuteDesignator(moment));
     writeAllTextAtomic(path, joinLines(lines));
 }
 

@@ -33,12 +33,31 @@ inline constexpr std::int32_t kDailyGoal = 1000;
 // Writes a DayLog holding "0", replacing whatever is there.
 void createDayLog(const std::string& path);
 
+// A DayLog gains one short line per recording, so a file past this size is not one the app wrote.
+// Readers that need the whole file refuse it with std::errc::file_too_large instead of loading it.
+inline constexpr std::size_t kMaxDayLogBytes = std::size_t{1} << 20;
+// Longer than any total in any culture's digits and separators.
+inline constexpr std::size_t kMaxTotalLength = 64;
+
+// Every line of the DayLog; one larger than kMaxDayLogBytes is refused unread.
+[[nodiscard]] std::vector<std::string> readDayLogLines(const std::string& path);
+
 // Line 1 parsed as a whole number in the culture's format. Throws FormatError when there is no
 // line 1 or it is not a 32-bit whole number.
 [[nodiscard]] std::int32_t totalOf(const std::vector<std::string>& lines,
                                    const CultureFormats& culture);
-// Reads the file (throws std::runtime_error when it cannot) and takes its total.
+// Reads line 1 only, whatever the size of the file (throws std::runtime_error when it cannot be
+// read), and takes its total; a line 1 longer than kMaxTotalLength is a FormatError.
 [[nodiscard]] std::int32_t readTotal(const std::string& path, const CultureFormats& culture);
+
+// What the history shows of a day without the entries themselves: line 1 as it stands and the
+// number of entry lines (the day's sessions). Reads the file once without splitting it; refused
+// above kMaxDayLogBytes like readDayLogLines.
+struct DayLogSummary {
+    std::optional<std::string> totalText;  // none for a file without lines
+    std::size_t entries = 0;
+};
+[[nodiscard]] DayLogSummary readDayLogSummary(const std::string& path);
 
 // A damaged line 1 is recounted from the entries: the sum of the counts that read as whole
 // numbers (entries that do not are left out), capped at the largest total. `counted` receives how

@@ -2,6 +2,7 @@
 
 // POSIX calls are kept to this one file: the standard library cannot flush a file or a folder to
 // disk, nor tell a file's status-change time.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,8 +12,10 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace pm::core {
 namespace {
@@ -33,6 +36,7 @@ class Fd {
         if (fd_ >= 0) ::close(fd_);
     }
     [[nodiscard]] int get() const { return fd_; }
+    [[nodiscard]] int release() { return std::exchange(fd_, -1); }
     // Closes now and reports the error, since close can be where a delayed write fails.
     int close() {
         const int result = ::close(fd_);
@@ -44,23 +48,57 @@ class Fd {
     int fd_;
 };
 
-std::string readFile(const std::filesystem::path& path) {
+[[noreturn]] void failTooLarge(const std::filesystem::path& path, std::uintmax_t size,
+                               std::size_t maxBytes) {
+    throw std::system_error(std::make_error_code(std::errc::file_too_large),
+                            "will not read '" + path.string() + "' of " + std::to_string(size) +
+                                " bytes (at most " + std::to_string(maxBytes) + ")");
+}
+
+// An open descriptor of a file that is no folder, with its status in `st`.
+int openForReading(const std::filesystem::path& path, struct stat& st) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) fail("cannot open", path, errno);
-    struct stat st {};
     if (::fstat(fd.get(), &st) != 0) fail("cannot read", path, errno);
     if (S_ISDIR(st.st_mode)) fail("cannot read", path, EISDIR);
-    std::string data;
-    if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
-    char buffer[65536];
+    return fd.release();
+}
+
+// Up to `size` bytes into `buffer`; 0 at the end of the file.
+std::size_t readSome(const Fd& fd, char* buffer, std::size_t size,
+                     const std::filesystem::path& path) {
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("cannot read", path, errno);
-        }
+        const ssize_t n = ::read(fd.get(), buffer, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) fail("cannot read", path, errno);
+    }
+}
+
+// Reads straight away without asking for the file's status first: most files read here are a
+// few bytes, for which that call would be a third of the cost. A folder fails at its first read.
+std::string readFile(const std::filesystem::path& path, std::size_t maxBytes) {
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail("cannot open", path, errno);
+    char buffer[16384];
+    std::size_t used = 0;
+    while (used < sizeof buffer) {
+        const std::size_t n = readSome(fd, buffer + used, sizeof buffer - used, path);
         if (n == 0) break;
-        data.append(buffer, static_cast<std::size_t>(n));
+        used += n;
+    }
+    if (used > maxBytes) failTooLarge(path, used, maxBytes);
+    std::string data(buffer, used);
+    if (used < sizeof buffer) return data;
+    // A larger file: its size, refused or reserved at once.
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) fail("cannot read", path, errno);
+    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0));
+    if (size > maxBytes) failTooLarge(path, size, maxBytes);
+    data.reserve(static_cast<std::size_t>(size));
+    while (const std::size_t n = readSome(fd, buffer, sizeof buffer, path)) {
+        // The file may have grown since it was measured.
+        if (data.size() + n > maxBytes) failTooLarge(path, data.size() + n, maxBytes);
+        data.append(buffer, n);
     }
     return data;
 }
@@ -138,14 +176,14 @@ std::string reasonOf(const std::exception& e) {
     return text;
 }
 
-std::string readAllText(const std::filesystem::path& path) {
-    std::string data = readFile(path);
+std::string readAllText(const std::filesystem::path& path, std::size_t maxBytes) {
+    std::string data = readFile(path, maxBytes);
     data.erase(0, data.size() - withoutByteOrderMark(data).size());
     return data;
 }
 
-std::vector<std::string> readAllLines(const std::filesystem::path& path) {
-    const std::string data = readAllText(path);
+std::vector<std::string> readAllLines(const std::filesystem::path& path, std::size_t maxBytes) {
+    const std::string data = readAllText(path, maxBytes);
     std::vector<std::string> lines;
     std::size_t start = 0;
     std::size_t i = 0;
@@ -163,8 +201,37 @@ std::vector<std::string> readAllLines(const std::filesystem::path& path) {
     return lines;
 }
 
+std::optional<FirstLine> readFirstLine(const std::filesystem::path& path, std::size_t maxLength) {
+    struct stat st {};
+    const Fd fd(openForReading(path, st));
+    // Enough for a byte-order mark, the line and the first byte past it.
+    const std::size_t wanted = maxLength > kAnySize - 4 ? kAnySize : maxLength + 4;
+    std::string data;
+    bool atEnd = false;
+    char buffer[256];
+    while (data.size() < wanted) {
+        const std::size_t n =
+            readSome(fd, buffer, std::min(sizeof buffer, wanted - data.size()), path);
+        if (n == 0) {
+            atEnd = true;
+            break;
+        }
+        const std::size_t from = data.size();
+        data.append(buffer, n);
+        if (data.find_first_of("\r\n", from) != std::string::npos) break;
+    }
+    const std::string_view text = withoutByteOrderMark(data);
+    if (text.empty()) return std::nullopt;
+    const std::size_t end = text.find_first_of("\r\n");
+    const std::size_t length = end != std::string_view::npos ? end : text.size();
+    const bool complete = end != std::string_view::npos || atEnd;
+    if (complete && length <= maxLength)
+        return FirstLine{std::string(text.substr(0, length)), true};
+    return FirstLine{std::string(text.substr(0, std::min(length, maxLength))), false};
+}
+
 std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path) {
-    const std::string data = readFile(path);
+    const std::string data = readFile(path, kAnySize);
     return {data.begin(), data.end()};
 }
 
@@ -224,16 +291,28 @@ std::int64_t creationTimeUtc(const std::filesystem::path& path) {
 }
 
 std::vector<FileRecord> listFilesByCreationTime(const std::filesystem::path& folder) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) fail("cannot list", folder, errno);
     std::vector<FileRecord> files;
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error) fail("cannot list", folder, error.value());
-    for (const auto& entry : it) {
-        std::string name = entry.path().filename().string();
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (entry == nullptr) {
+            if (errno != 0) fail("cannot list", folder, errno);
+            break;
+        }
+        const std::string_view name = entry->d_name;
         // Hidden names are the temporaries of writes a crash interrupted, never the app's files.
         if (name.empty() || name.front() == '.') continue;
-        if (!entry.is_regular_file()) continue;
-        files.push_back({std::move(name), entry.path(), creationTimeUtc(entry.path())});
+        // One status read gives both the kind and the times; symbolic links are followed.
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) != 0) {
+            if (errno == ENOENT) continue;  // gone since the folder was read, or a broken link
+            fail("cannot read the times of", folder / name, errno);
+        }
+        if (!S_ISREG(st.st_mode)) continue;
+        files.push_back({std::string(name), folder / name,
+                         std::min(toNanoseconds(st.st_mtim), toNanoseconds(st.st_ctim))});
     }
     std::stable_sort(files.begin(), files.end(), [](const FileRecord& a, const FileRecord& b) {
         return a.creationTimeNs < b.creationTimeNs;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,12 +15,27 @@
 
 namespace pm::core {
 
-// The whole file as bytes. A leading UTF-8 byte-order mark is dropped, as text readers do.
-[[nodiscard]] std::string readAllText(const std::filesystem::path& path);
+inline constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
+
+// The whole file as bytes. A leading UTF-8 byte-order mark is dropped, as text readers do. A file
+// of more than `maxBytes` is refused before it is read, with std::errc::file_too_large.
+[[nodiscard]] std::string readAllText(const std::filesystem::path& path,
+                                      std::size_t maxBytes = kAnySize);
 // The file's lines, split at "\n", "\r\n" or a lone "\r", without their line ends. A last line
 // without a line end counts; a line end at the very end adds no empty line; an empty file has no
-// lines.
-[[nodiscard]] std::vector<std::string> readAllLines(const std::filesystem::path& path);
+// lines. `maxBytes` as for readAllText.
+[[nodiscard]] std::vector<std::string> readAllLines(const std::filesystem::path& path,
+                                                    std::size_t maxBytes = kAnySize);
+
+// The file's first line, as readAllLines would give it, reading no further than its line end.
+// No value for a file without lines. A first line longer than `maxLength` is not read past that
+// length: `whole` is false and `text` holds its first `maxLength` bytes.
+struct FirstLine {
+    std::string text;
+    bool whole = true;
+};
+[[nodiscard]] std::optional<FirstLine> readFirstLine(const std::filesystem::path& path,
+                                                     std::size_t maxLength);
 [[nodiscard]] std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path);
 
 // Replaces the file whole: writes a temporary file in the same folder, flushes it to disk, renames
@@ -49,7 +66,8 @@ struct FileRecord {
     std::int64_t creationTimeNs = 0;
 };
 
-// The folder's regular files, oldest first; files of equal time keep the directory's order.
+// The folder's regular files, oldest first; files of equal time keep the directory's order. One
+// status read per file; a file removed while the folder is listed is left out.
 // Names starting with "." are left out: they are the temporary files of an interrupted write.
 [[nodiscard]] std::vector<FileRecord> listFilesByCreationTime(const std::filesystem::path& folder);
 

@@ -43,10 +43,11 @@ std::int32_t Main::countIn(engine::TextField& field) const {
 }
 
 std::int32_t Main::readDayTotal(const std::string& path) const {
-    const auto lines = core::readAllLines(path);
     try {
-        return core::totalOf(lines, *services().culture);
+        // Line 1 only: a day's log is opened at every start and day change.
+        return core::readTotal(path, *services().culture);
     } catch (const core::FormatError& e) {
+        const auto lines = core::readDayLogLines(path);
         std::size_t counted = 0;
         const std::int32_t total = core::recountedTotal(lines, *services().culture, &counted);
         say("The day's total was damaged; it was recounted from its entries as " +
@@ -61,7 +62,7 @@ void Main::writeEntry(const std::string& path, std::int32_t total, const std::st
                       const core::LocalDateTime& moment) const {
     std::vector<std::string> lines;
     try {
-        lines = core::readAllLines(path);
+        lines = core::readDayLogLines(path);
     } catch (const std::exception& e) {
         refuseRecording("the day's log cannot be read (" + reasonOf(e) + ")", e.what());
     }

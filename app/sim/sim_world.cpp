@@ -213,8 +213,14 @@ void SimWorld::seedFile(const Command& c) {
     const auto file = filePath(w.at(1).text);
     std::filesystem::create_directories(file.parent_path());
     if (w[0].text == "file") {
-        if (w.size() != 3 || !w[2].quoted) throw ScriptError(c.line, "file PATH \"TEXT\"");
-        core::writeAllTextAtomic(file, w[2].text);
+        // "times N" repeats the text, for files too large to spell out.
+        const bool repeated = w.size() == 5 && w[3].text == "times";
+        if ((w.size() != 3 && !repeated) || !w[2].quoted)
+            throw ScriptError(c.line, "file PATH \"TEXT\" [times N]");
+        std::string text;
+        const auto times = repeated ? wholeNumberOf(w[4], c.line, 1, 1 << 24) : 1;
+        for (std::int64_t i = 0; i < times; ++i) text += w[2].text;
+        core::writeAllTextAtomic(file, text);
     } else if (w[0].text == "photo") {
         if (w.size() != 4) throw ScriptError(c.line, "photo PATH W H");
         writeTestPhoto(file, intOf(w[2], c.line), intOf(w[3], c.line));

@@ -11,6 +11,7 @@
 //                                        the preference store's folder (prefs/prefs.json)
 //   photo PATH W H                       write a W x H PNG test picture
 //   mtime PATH 2021-03-05 10:00:00       set a file's modification time
+//   file PATH "TEXT" times N             the text N times over, for a file too large to spell
 //   readonly PATH                        make a folder unwritable (the run is skipped, exit 77,
 //                                        where this machine cannot)
 //   cameras N | permission denied|granted   N synthetic cameras "Test camera 0".. (0: 640 x 480,

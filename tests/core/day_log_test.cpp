@@ -109,6 +109,61 @@ TEST_F(DayLogFiles, ATotalThatIsNotAWholeNumberOrAMissingFileFails) {
     EXPECT_THROW((void)readTotal(path("missing"), culture_), std::runtime_error);
 }
 
+// The summary the history shows must agree with splitting the file into lines.
+TEST_F(DayLogFiles, ASummaryIsLineOneAndTheNumberOfEntryLines) {
+    const char* texts[] = {"0",
+                           "35\n25;07:05PM\n10;07:10PM\n",
+                           "35\r\n25;07:05PM\r\n",
+                           "35\r25;07:05PM",
+                           "",
+                           "\n",
+                           "\n\n",
+                           "\xEF\xBB\xBF"
+                           "5\n1;08:00AM",
+                           "7\r\r\n3;x"};
+    for (const char* text : texts) {
+        write("d", text);
+        const auto lines = readAllLines(path("d"));
+        const DayLogSummary summary = readDayLogSummary(path("d"));
+        EXPECT_EQ(summary.totalText.has_value(), !lines.empty()) << '"' << text << '"';
+        if (!lines.empty()) {
+            EXPECT_EQ(*summary.totalText, lines.front()) << '"' << text << '"';
+        }
+        EXPECT_EQ(summary.entries, lines.empty() ? 0 : lines.size() - 1) << '"' << text << '"';
+    }
+}
+
+// Far more than any day's recordings: its total still shows, but nothing reads the whole file,
+// and a recording into it fails before anything is written.
+TEST_F(DayLogFiles, AnOversizedDayLogIsRefusedUnreadWhileItsTotalStillReads) {
+    std::string text = "35\n";
+    while (text.size() <= kMaxDayLogBytes) text += "25;07:05PM\n";
+    write("d", text);
+    EXPECT_EQ(readTotal(path("d"), culture_), 35);
+    const auto isTooLarge = [](const std::system_error& e) {
+        return e.code() == std::errc::file_too_large;
+    };
+    try {
+        (void)readDayLogLines(path("d"));
+        ADD_FAILURE() << "no exception";
+    } catch (const std::system_error& e) {
+        EXPECT_TRUE(isTooLarge(e)) << e.what();
+    }
+    try {
+        (void)readDayLogSummary(path("d"));
+        ADD_FAILURE() << "no exception";
+    } catch (const std::system_error& e) {
+        EXPECT_TRUE(isTooLarge(e)) << e.what();
+    }
+    EXPECT_THROW(recordEntry(path("d"), 60, "25", at("2021-03-05 19:05:00"), culture_),
+                 std::system_error);
+    EXPECT_EQ(fs::file_size(path("d")), text.size());
+
+    // A line 1 that no total is that long is a damaged total, not a read of the whole line.
+    write("d", std::string(kMaxTotalLength + 1, '1') + "\n5;07:05PM\n");
+    EXPECT_THROW((void)readTotal(path("d"), culture_), FormatError);
+}
+
 TEST_F(DayLogFiles, RecordingReplacesTheTotalAndAppendsTheEntryAsTyped) {
     createDayLog(path("d"));
     recordEntry(path("d"), 25, "25", at("2021-03-05 19:05:00"), culture_);

@@ -46,8 +46,8 @@ struct LinesCase {
     std::vector<std::string> lines;
 };
 
-TEST(ReadAllLines, SplitsAtEveryKindOfLineEnd) {
-    const std::vector<LinesCase> cases = {
+const std::vector<LinesCase>& lineCases() {
+    static const std::vector<LinesCase> cases = {
         {"empty file", "", {}},
         {"no line end", "0", {"0"}},
         {"final line end adds nothing", "0\n", {"0"}},
@@ -66,11 +66,75 @@ TEST(ReadAllLines, SplitsAtEveryKindOfLineEnd) {
          {"40"}},
         {"spaces kept", " 1 \n", {" 1 "}},
     };
+    return cases;
+}
+
+TEST(ReadAllLines, SplitsAtEveryKindOfLineEnd) {
     TempFolder folder;
-    for (const auto& c : cases) {
+    for (const auto& c : lineCases()) {
         const auto file = folder / "f";
         writePlain(file, c.content);
         EXPECT_EQ(readAllLines(file), c.lines) << c.label;
+    }
+}
+
+// The first line alone, as the whole split gives it, from files of every shape.
+TEST(ReadFirstLine, IsTheFirstOfTheLinesOfEveryKindOfFile) {
+    TempFolder folder;
+    for (const auto& c : lineCases()) {
+        const auto file = folder / "f";
+        writePlain(file, c.content);
+        const auto first = readFirstLine(file, 64);
+        ASSERT_EQ(first.has_value(), !c.lines.empty()) << c.label;
+        if (!first) continue;
+        EXPECT_EQ(first->text, c.lines.front()) << c.label;
+        EXPECT_TRUE(first->whole) << c.label;
+    }
+}
+
+TEST(ReadFirstLine, StopsAtItsLengthLimit) {
+    struct Case {
+        std::string content;
+        std::size_t maxLength;
+        std::string text;
+        bool whole;
+    };
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string huge = std::string(3'000'000, '7') + "\n0\n";
+    const Case cases[] = {
+        {"12345\n6", 5, "12345", true},
+        {"12345", 5, "12345", true},  // ends at the end of the file
+        {"123456\n", 5, "12345", false},
+        {"123456", 5, "12345", false},
+        {bom + "12345\r\n", 5, "12345", true},  // the mark does not count
+        {huge, 64, std::string(64, '7'), false},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        writePlain(folder / "f", c.content);
+        const auto first = readFirstLine(folder / "f", c.maxLength);
+        ASSERT_TRUE(first.has_value()) << c.content.substr(0, 20);
+        EXPECT_EQ(first->text, c.text) << c.content.substr(0, 20);
+        EXPECT_EQ(first->whole, c.whole) << c.content.substr(0, 20);
+    }
+    EXPECT_THROW((void)readFirstLine(folder / "missing", 5), std::runtime_error);
+    EXPECT_THROW((void)readFirstLine(folder.path(), 5), std::runtime_error) << "a folder";
+}
+
+TEST(ReadAll, RefusesAFileAboveItsLimitUnread) {
+    TempFolder folder;
+    writePlain(folder / "f", std::string(1000, 'a') + "\n");
+    EXPECT_EQ(readAllText(folder / "f", 1001).size(), 1001u);
+    EXPECT_EQ(readAllLines(folder / "f", 1001).size(), 1u);
+    for (auto read : {+[](const std::filesystem::path& p) { (void)readAllText(p, 1000); },
+                      +[](const std::filesystem::path& p) { (void)readAllLines(p, 1000); }}) {
+        try {
+            read(folder / "f");
+            ADD_FAILURE() << "no exception";
+        } catch (const std::system_error& e) {
+            EXPECT_EQ(e.code(), std::errc::file_too_large);
+            EXPECT_THAT(e.what(), HasSubstr("1001 bytes"));
+        }
     }
 }
 
@@ -244,6 +308,22 @@ TEST(ListFilesByCreationTime, EqualTimesKeepTheDirectoryOrder) {
     std::vector<std::string> names;
     for (const auto& f : listFilesByCreationTime(folder.path())) names.push_back(f.name);
     EXPECT_EQ(names, listed);
+}
+
+// Links are listed as the files they name; a link to nothing, and one to a folder, are not files.
+TEST(ListFilesByCreationTime, FollowsLinksAndLeavesOutBrokenOnes) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "elsewhere");
+    writeAllTextAtomic(folder / "elsewhere" / "day", "0");
+    setModified(folder / "elsewhere" / "day", 1'600'000'000);
+    std::filesystem::create_symlink(folder / "elsewhere" / "day", folder / "linked");
+    std::filesystem::create_symlink(folder / "gone", folder / "broken");
+    std::filesystem::create_directory_symlink(folder / "elsewhere", folder / "folder");
+
+    const auto files = listFilesByCreationTime(folder.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "linked");
+    EXPECT_EQ(files[0].creationTimeNs, 1'600'000'000 * kNs);
 }
 
 TEST(ListFilesByCreationTime, MissingFolderThrows) {
