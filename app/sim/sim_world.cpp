@@ -332,6 +332,8 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "focus") {
         need(2, "focus lost|gained");
         engine().setFocus(w[1].text == "gained");
+    } else if (verb == "expect" && w.size() > 1 && w[1].text == "colour") {
+        expectColour(c);
     } else if (verb == "expect") {
         expect(c);
     } else if (verb == "dump") {
@@ -342,6 +344,41 @@ void SimWorld::run(const Command& c) {
     } else {
         throw ScriptError(c.line, "unknown command '" + verb + "'");
     }
+}
+
+// Whether a rectangle of the drawn screen (toasts included) holds a colour: how a scenario checks
+// that one thing does not run into another.
+void SimWorld::expectColour(const Command& c) {
+    const auto& w = c.words;
+    // The colour is written without "#", which would start a comment.
+    if (w.size() != 8 || (w[7].text != "none" && w[7].text != "some") || w[6].text.size() != 6 ||
+        w[6].text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        throw ScriptError(c.line, "usage: expect colour X Y W H RRGGBB none|some");
+    const int x0 = intOf(w[2], c.line), y0 = intOf(w[3], c.line);
+    const int x1 = x0 + intOf(w[4], c.line), y1 = y0 + intOf(w[5], c.line);
+    const auto channel = [&](std::size_t at) {
+        return static_cast<std::uint8_t>(std::stoi(w[6].text.substr(at, 2), nullptr, 16));
+    };
+    const std::uint8_t r = channel(0), g = channel(2), b = channel(4);
+#ifdef PRESSMARK_HAVE_RENDERER
+    const auto shot = rendererIn(renderer_).render(engine().scene(), device_.bridge.toasts,
+                                                   engine().interaction().state());
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(y1, shot.height); ++y)
+        for (int x = std::max(0, x0); x < std::min(x1, shot.width); ++x) {
+            const auto i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) +
+                            static_cast<std::size_t>(x)) *
+                           4;
+            if (shot.rgba[i] == r && shot.rgba[i + 1] == g && shot.rgba[i + 2] == b) ++count;
+        }
+    if ((count == 0) != (w[7].text == "none"))
+        throw Failure("expected " + w[7].text + " " + w[6].text + " in " + std::to_string(x0) +
+                      "," + std::to_string(y0) + " to " + std::to_string(x1) + "," +
+                      std::to_string(y1) + ", found " + std::to_string(count) + " pixels");
+#else
+    (void)r, (void)g, (void)b, (void)x1, (void)y1;
+    throw Skipped("this runner was built without the renderer");
+#endif
 }
 
 void SimWorld::screenshot(const std::filesystem::path& file) {

@@ -52,6 +52,8 @@
 //                                        reminder, first firing to the second, on channel "1"
 //   expect channel "ID" "NAME"           a registered notification channel
 //   expect loads banner|interstitial|rewarded N   loads asked of the advertising service this run
+//   expect colour X Y W H RRGGBB none|some   that colour in a rectangle of the drawn screen
+//                                        (toasts included; skipped without the renderer)
 //   dump | screenshot FILE
 
 #include <filesystem>
@@ -108,6 +110,7 @@ class SimWorld {
     void seedFile(const Command& c);
     void dump() const;
     void screenshot(const std::filesystem::path& file);
+    void expectColour(const Command& c);
     void tap(const std::string& name);
     void drag(const std::string& name, float dy);
     void key(const std::string& spec);

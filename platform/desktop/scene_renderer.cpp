@@ -414,12 +414,16 @@ void SceneRenderer::drawDropdown(const Style& s, const Box& box, float opacity) 
 void SceneRenderer::drawSlider(const engine::Slider& sl, const Style& s, const Box& box,
                                float opacity) {
     const SliderGeometry g = sliderGeometry(box);
-    const float trackH = std::clamp(box.h * 0.2f, 6.0f * box.scale, 12.0f * box.scale);
+    // A slider that takes no input is a meter: a thicker bar without a handle to grab.
+    const bool meter = !sl.interactable();
+    const float trackH = meter ? std::clamp(box.h * 0.4f, 10.0f * box.scale, 24.0f * box.scale)
+                               : std::clamp(box.h * 0.2f, 6.0f * box.scale, 12.0f * box.scale);
     const Box track{g.trackX0, g.centreY - trackH / 2, g.trackX1 - g.trackX0, trackH, box.scale, 0};
     fillRoundRect(renderer_, track, trackH / 2, s.background.value_or(kTrack), opacity);
     const float hx = g.trackX0 + sl.value() * (g.trackX1 - g.trackX0);
     const Box filled{g.trackX0, track.y, hx - g.trackX0, trackH, box.scale, 0};
     fillRoundRect(renderer_, filled, trackH / 2, s.foreground.value_or(kAccent), opacity);
+    if (meter) return;
     if (s.border) fillCircle(renderer_, hx, g.centreY, g.handleRadius, *s.border, opacity);
     const float inset = s.border ? s.borderWidth.value_or(3) * box.scale : 0;
     fillCircle(renderer_, hx, g.centreY, g.handleRadius - inset, s.accent.value_or(kAccent),
@@ -551,8 +555,9 @@ void SceneRenderer::drawToasts(const engine::StyleSheet& styles,
     const Style s = namedLook(styles, "toast");
     const float padX = s.padding.value_or(32);
     const float padY = padX * 0.6f;
-    float bottom = static_cast<float>(kScreenHeight) - 170;
-    // The newest toast sits lowest, older ones above it.
+    // Toasts hang from the top of the screen, over titles rather than over the controls every
+    // view keeps at its bottom (a Back button, the end of a session); the newest sits highest.
+    float top = 48;
     for (auto it = toasts.rbegin(); it != toasts.rend(); ++it) {
         TextSpec spec;
         spec.text = it->text;
@@ -560,10 +565,12 @@ void SceneRenderer::drawToasts(const engine::StyleSheet& styles,
         spec.bold = s.bold.value_or(false);
         spec.wrapWidth = kScreenWidth - 160 - static_cast<int>(2 * padX);
         spec.align = HAlign::Center;
+        // A word longer than the line (a path) is set smaller rather than run off the screen.
+        spec.pixelSize = text_.fittingSize(spec, spec.wrapWidth + 1, kScreenHeight / 2, false);
         const TextBlock& block = text_.block(spec);
         const float w = static_cast<float>(block.width) + 2 * padX;
         const float h = static_cast<float>(block.height) + 2 * padY;
-        const Box box{(static_cast<float>(kScreenWidth) - w) / 2, bottom - h, w, h, 1, 0};
+        const Box box{(static_cast<float>(kScreenWidth) - w) / 2, top, w, h, 1, 0};
         fillRoundRect(renderer_, box, s.cornerRadius.value_or(h / 2),
                       s.background.value_or(Color{40, 44, 52, 235}), it->opacity);
         if (block.texture) {
@@ -574,7 +581,7 @@ void SceneRenderer::drawToasts(const engine::StyleSheet& styles,
                                 static_cast<float>(block.width), static_cast<float>(block.height)};
             SDL_RenderCopyF(renderer_, block.texture, nullptr, &dst);
         }
-        bottom = box.y - 16;
+        top = box.y + h + 16;
     }
 }
 
