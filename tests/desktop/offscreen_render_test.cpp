@@ -94,11 +94,16 @@ TEST_F(OffscreenRenderTest, DrawsEachKindWhereItBelongs) {
     EXPECT_EQ(at(scrolled, 100, 705), black);
 }
 
-TEST_F(OffscreenRenderTest, ToastsAreDrawnNearTheBottom) {
+// Toasts hang from the top, clear of the controls views keep at their bottom.
+TEST_F(OffscreenRenderTest, ToastsAreDrawnNearTheTop) {
     const Texture shot = renderSceneOffscreen(scene(), {"Saved!"});
-    bool found = false;
-    for (int y = 1000; y < 1280 && !found; ++y) found = at(shot, 360, y) == (Rgb{255, 255, 0});
-    EXPECT_TRUE(found);
+    const auto yellowIn = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            if (at(shot, 360, y) == (Rgb{255, 255, 0})) return true;
+        return false;
+    };
+    EXPECT_TRUE(yellowIn(0, 200));
+    EXPECT_FALSE(yellowIn(900, 1280));
     EXPECT_EQ(at(shot, 360, 600), (Rgb{0, 0, 0}));
 }
 
