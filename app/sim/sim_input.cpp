@@ -32,14 +32,22 @@ void SimWorld::drag(const std::string& name, float dy) {
 
 void SimWorld::key(const std::string& spec) {
     static const std::map<std::string, engine::Key, std::less<>> kKeys = {
-        {"tab", engine::Key::Tab},         {"enter", engine::Key::Enter},
-        {"escape", engine::Key::Escape},   {"space", engine::Key::Space},
-        {"backspace", engine::Key::Backspace}, {"delete", engine::Key::Delete},
-        {"left", engine::Key::Left},       {"right", engine::Key::Right},
-        {"up", engine::Key::Up},           {"down", engine::Key::Down},
-        {"home", engine::Key::Home},       {"end", engine::Key::End},
-        {"a", engine::Key::A},             {"c", engine::Key::C},
-        {"v", engine::Key::V},             {"x", engine::Key::X}};
+        {"tab", engine::Key::Tab},
+        {"enter", engine::Key::Enter},
+        {"escape", engine::Key::Escape},
+        {"space", engine::Key::Space},
+        {"backspace", engine::Key::Backspace},
+        {"delete", engine::Key::Delete},
+        {"left", engine::Key::Left},
+        {"right", engine::Key::Right},
+        {"up", engine::Key::Up},
+        {"down", engine::Key::Down},
+        {"home", engine::Key::Home},
+        {"end", engine::Key::End},
+        {"a", engine::Key::A},
+        {"c", engine::Key::C},
+        {"v", engine::Key::V},
+        {"x", engine::Key::X}};
     engine::KeyModifiers mods;
     std::string_view rest = spec;
     for (;;) {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/images.hpp"
 #include "platform/common/png_codec.hpp"
+#include "platform/images.hpp"
 
 namespace pm::platform {
 

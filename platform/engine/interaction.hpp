@@ -44,9 +44,9 @@ class Clipboard {
 struct InteractionState {
     const Widget* pressed = nullptr;  // held down, pointer still over it
     TextField* editing = nullptr;
-    std::size_t caret = 0;  // byte offset into editing->text(), on a character boundary
+    std::size_t caret = 0;   // byte offset into editing->text(), on a character boundary
     std::size_t anchor = 0;  // the other end of the selection; == caret when nothing is selected
-    double caretSince = 0;  // the caret shows solid for a moment after it moves
+    double caretSince = 0;   // the caret shows solid for a moment after it moves
     Dropdown* openDropdown = nullptr;
     const Widget* focused = nullptr;  // where keys go (the focus ring); the edited field too
     double now = 0;  // monotonic seconds, for the caret's blink (set by whoever draws)
@@ -142,7 +142,7 @@ class Interaction {
     InteractionState state_;
     OwnClipboard ownClipboard_;
     Clipboard* clipboard_ = &ownClipboard_;
-    Widget* held_ = nullptr;  // pressed control, until release
+    Widget* held_ = nullptr;           // pressed control, until release
     const Widget* tabFrom_ = nullptr;  // where Tab goes on from when nothing has focus
     Slider* sliding_ = nullptr;
     ScrollRect* list_ = nullptr;  // list under the press, for drag scrolling

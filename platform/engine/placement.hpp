@@ -45,8 +45,7 @@ struct Clip {
 
 [[nodiscard]] Box rootBox(const Widget& root);
 // The box of `child` inside `parent`'s box; `parent` is the child's parent widget.
-[[nodiscard]] Box childBox(const Box& parentBox, const Widget& parent,
-                           const Widget& child);
+[[nodiscard]] Box childBox(const Box& parentBox, const Widget& parent, const Widget& child);
 // The clip that applies to the children of `w` (a scrolling list clips to itself).
 [[nodiscard]] Clip clipForChildren(const Clip& clip, const Box& box, const Widget& w);
 

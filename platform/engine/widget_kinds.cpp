@@ -46,27 +46,25 @@ std::vector<WidgetEvent> eventsOf(Widget& w) {
 
 std::optional<std::string> textOf(const Widget& w) {
     return visitWidget(
-        w, Overloaded{
-               [](const Label& l) -> std::optional<std::string> { return l.text(); },
-               [](const TextField& f) -> std::optional<std::string> { return f.text(); },
-               [](const Toggle& t) -> std::optional<std::string> { return labelText(t.label()); },
-               [](const Dropdown& d) -> std::optional<std::string> {
-                   return labelText(d.caption());
-               },
-               [](const Button& b) -> std::optional<std::string> { return labelText(b.label()); },
-               [](const Widget&) -> std::optional<std::string> { return std::nullopt; },
-           });
+        w,
+        Overloaded{
+            [](const Label& l) -> std::optional<std::string> { return l.text(); },
+            [](const TextField& f) -> std::optional<std::string> { return f.text(); },
+            [](const Toggle& t) -> std::optional<std::string> { return labelText(t.label()); },
+            [](const Dropdown& d) -> std::optional<std::string> { return labelText(d.caption()); },
+            [](const Button& b) -> std::optional<std::string> { return labelText(b.label()); },
+            [](const Widget&) -> std::optional<std::string> { return std::nullopt; },
+        });
 }
 
 std::optional<double> valueOf(const Widget& w) {
-    return visitWidget(w, Overloaded{
-                              [](const Slider& s) -> std::optional<double> { return s.value(); },
-                              [](const Dropdown& d) -> std::optional<double> { return d.value(); },
-                              [](const Image& i) -> std::optional<double> {
-                                  return i.fillAmount();
-                              },
-                              [](const Widget&) -> std::optional<double> { return std::nullopt; },
-                          });
+    return visitWidget(w,
+                       Overloaded{
+                           [](const Slider& s) -> std::optional<double> { return s.value(); },
+                           [](const Dropdown& d) -> std::optional<double> { return d.value(); },
+                           [](const Image& i) -> std::optional<double> { return i.fillAmount(); },
+                           [](const Widget&) -> std::optional<double> { return std::nullopt; },
+                       });
 }
 
 }  // namespace pm::engine

@@ -23,7 +23,7 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 template <class W, class F>
-    requires std::is_same_v<std::remove_const_t<W>, Widget>
+requires std::is_same_v<std::remove_const_t<W>, Widget>
 decltype(auto) visitWidget(W& w, F&& f) {
     // The same constness as the widget visited.
     using Const = std::is_const<W>;

@@ -14,9 +14,7 @@ class ManualLoop {
     static constexpr double kFramePeriod = engine::FramePacer::kFramePeriod;
 
     ManualLoop(engine::Engine& engine, ManualClock& clock, engine::FrameHooks hooks = {})
-        : clock_(clock),
-          hooks_(std::move(hooks)),
-          pacer_(engine, clock, [&clock](double t) {
+        : clock_(clock), hooks_(std::move(hooks)), pacer_(engine, clock, [&clock](double t) {
               if (t > clock.monotonic()) clock.set(t);
           }) {}
 

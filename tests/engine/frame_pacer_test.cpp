@@ -52,9 +52,9 @@ TEST_F(FramePacerTest, FramesFallOnTheSixtiethsAndCallsAtTheirDueTimesBetween) {
     loop.frame();
     timed->schedule("Once", 0.025);
     loop.advance(0.05);  // the frame due at exactly 0.05 runs too
-    EXPECT_EQ(trace, (std::vector<std::string>{at("frame", 0), at("frame", 1.0 / 60),
-                                               at("once", 0.025), at("frame", 2.0 / 60),
-                                               at("frame", 3.0 / 60)}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{at("frame", 0), at("frame", 1.0 / 60), at("once", 0.025),
+                                        at("frame", 2.0 / 60), at("frame", 3.0 / 60)}));
     // An advance that ends between frames leaves the clock there and keeps the grid.
     trace.clear();
     loop.advance(0.01);

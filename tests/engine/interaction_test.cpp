@@ -7,7 +7,6 @@
 namespace pm::engine {
 namespace {
 
-
 const char* kScene = R"({
   "styles": { "cover": { "background": "#000000" } },
   "root": { "kind": "view", "name": "App", "rect": [0, 0, 720, 1280], "children": [
@@ -49,8 +48,8 @@ struct InteractionTest : ::testing::Test {
 
     void SetUp() override {
         input = &harness.load(kScene, {}).interaction();
-        for (const char* b : {"Go", "Off", "Locked/Inner", "Hidden", "Under", "Through", "L/Content/Row0",
-                              "L/Content/Row1", "L/Content/Row3"})
+        for (const char* b : {"Go", "Off", "Locked/Inner", "Hidden", "Under", "Through",
+                              "L/Content/Row0", "L/Content/Row1", "L/Content/Row3"})
             widget<Button>(b).onClick.addListener([this, b] { ++clicks[b]; });
         for (const char* f : {"F", "G"})
             widget<TextField>(f).onEndEdit.addListener(
