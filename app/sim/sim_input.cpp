@@ -30,6 +30,20 @@ void SimWorld::drag(const std::string& name, float dy) {
     input.pointerUp(x, y + dy);
 }
 
+void SimWorld::choose(const std::string& name, int index) {
+    auto& d = targetAs<engine::Dropdown>(name, "drop-down");
+    tap(name);
+    engine::Interaction& input = engine().interaction();
+    if (input.state().openDropdown != &d) throw Failure("the list of " + name + " did not open");
+    const auto rows = engine::dropdownRows(engine::placementOf(d).box, d.options.size(),
+                                           engine().scene().root().rect.h);
+    if (index < 0 || static_cast<std::size_t>(index) >= rows.size())
+        throw Failure(name + " has no row " + std::to_string(index));
+    const engine::Box& row = rows[static_cast<std::size_t>(index)];
+    input.pointerDown(row.centreX(), row.centreY());
+    input.pointerUp(row.centreX(), row.centreY());
+}
+
 void SimWorld::key(const std::string& spec) {
     static const std::map<std::string, engine::Key, std::less<>> kKeys = {
         {"tab", engine::Key::Tab},

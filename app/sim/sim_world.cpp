@@ -305,6 +305,9 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "drag") {
         need(3, "drag TARGET DY");
         drag(w[1].text, static_cast<float>(numberOf(w[2], c.line)));
+    } else if (verb == "choose") {
+        need(3, "choose TARGET N");
+        choose(w[1].text, static_cast<int>(numberOf(w[2], c.line)));
     } else if (verb == "key") {
         need(2, "key [shift+|ctrl+]KEY");
         key(w[1].text);

@@ -26,6 +26,7 @@
 //                                        through hit-testing; fails, saying why, when something
 //                                        else would get it (hidden, covered, scrolled away, locked)
 //   drag TARGET DY                       a finger from TARGET's centre moved DY pixels down, then up
+//   choose TARGET N                      tap a drop-down, then row N of the list it opens
 //   key [shift+|ctrl+]KEY                a key: tab enter escape space backspace delete left right
 //                                        up down home end a c v x (ctrl+a, shift+tab, ...)
 //   text "TEXT"                          typed into the field being edited, as a keyboard does
@@ -113,6 +114,7 @@ class SimWorld {
     void expectColour(const Command& c);
     void tap(const std::string& name);
     void drag(const std::string& name, float dy);
+    void choose(const std::string& name, int index);
     void key(const std::string& spec);
 
     // Targets.
