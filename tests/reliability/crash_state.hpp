@@ -1,0 +1,40 @@
+#pragma once
+// What the crash writer leaves behind, read back and checked: shared by the writer (to resume)
+// and the test (to judge each kill).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/culture_formats.hpp"
+
+namespace pm::test {
+
+inline constexpr std::int64_t kEntriesPerDay = 100;
+inline constexpr const char* kStepKey = "CrashStep";
+inline constexpr const char* kSettingsName = "NotificationSettings.txt";
+
+// Entry n's count: varied, so that a shuffled or torn file cannot sum right by chance.
+inline std::int32_t countOf(std::int64_t n) {
+    return static_cast<std::int32_t>(n % 7 + 1);
+}
+// Day d's DayLog name, a DayKey of January 2001 onwards (day 0 is 01.01.2001).
+std::string dayName(std::int64_t day);
+inline std::string settingsText(std::int64_t n) {
+    return "1\n" + std::to_string(n) + "\n";
+}
+
+struct CrashState {
+    std::int64_t entries = 0;   // entries over all DayLogs
+    std::int64_t prefsStep = -1;  // the step the preference store holds (-1: none)
+    std::int64_t settingsStep = -1;
+    std::vector<std::string> problems;  // every way the files are not whole
+};
+
+// Reads DATAROOT as the writer leaves it and checks every file: each DayLog's line 1 is the sum
+// of its entries, the entries run on from one DayLog to the next with the counts the writer
+// gives them, and only the last DayLog is short of kEntriesPerDay. Temporary files are ignored.
+CrashState readCrashState(const std::filesystem::path& root, const core::CultureFormats& culture);
+
+}  // namespace pm::test
