@@ -157,7 +157,8 @@ LoadedScene SceneLoader::loadText(std::string_view text, const std::filesystem::
     detail::json doc;
     try {
         doc = detail::json::parse(text);
-    } catch (const detail::json::parse_error& e) {
+    } catch (const detail::json::exception& e) {
+        // A parse error, or out_of_range for a number too large for a double.
         throw SceneError({std::string("not valid JSON: ") + e.what()});
     }
     detail::Builder b(assetDir, registry, services);

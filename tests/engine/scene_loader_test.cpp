@@ -107,6 +107,7 @@ TEST(SceneLoader, EachProblemGetsOneClearLine) {
                ok),
          "unknown widget path 'Gone'"},
         {"not json", "{", "not valid JSON"},
+        {"a number JSON cannot hold", R"({"root": 1E99999})", "not valid JSON"},
         // Once escaped the loader as other exceptions, or converted out of range.
         {"number too large",
          scene(R"({"kind": "field", "name": "F", "characterLimit": 1e300})", ""),

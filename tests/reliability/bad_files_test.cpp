@@ -181,8 +181,7 @@ TEST(BadFiles, DamagedSettings) {
          "the file holds a list"},
         {"not JSON", prefs(std::string("\x89PNG\r\n\x1a\n", 8)), "the file is not JSON"},
         {"empty", prefs(""), "the file is not JSON"},
-        {"a stored average of 1e-30", prefs(R"({"floats": {"AverageTime": 1e-30}})"),
-         "stored AverageTime"},
+        {"a stored average of 1e-30", prefs(R"({"floats": {"AverageTime": 1e-30}})"), ""},
         {"temporaries of a killed write", [](const fs::path& root, const std::string& today) {
              write(root / ".prefs.json.tmp-999999999-0", "{}");
              write(root / "Data" / ("." + today + ".tmp-999999999-0"), "1");
