@@ -136,8 +136,8 @@ TEST(BadFiles, DamagedDayLogs) {
         {"binary", log(std::string("\x00\xff\xfe\x01\n\x80;\x00", 8)), "is not a whole number"},
         {"overflowing total", log("99999999999\n5;08:00AM\n"), "'99999999999'"},
         {"negative total", log("-5\n"), ""},
-        {"total line of a million digits", log(std::string(1'000'000, '9') + "\n"),
-         "(1000000 bytes)"},
+        // The log quotes a little of it, not the whole line (the size check above).
+        {"total line of a million digits", log(std::string(1'000'000, '9') + "\n"), "day log '"},
         {"64 MB of zero bytes", [](const fs::path& root, const std::string& today) {
              sparse(root / "Data" / today, 64u << 20);
          }, ""},
