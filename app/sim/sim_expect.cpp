@@ -31,6 +31,10 @@ void SimWorld::expect(const Command& c) {
         const std::string found = widgetText(target(w[2].text));
         if (found != w[3].text)
             fail(w[2].text + " text " + quotedText(w[3].text), quotedText(found));
+    } else if (what == "closequestion") {
+        need(3, "closequestion \"TEXT\"");
+        const std::string found = engine().scene().closeQuestion();
+        if (found != w[2].text) fail("close question " + quotedText(w[2].text), quotedText(found));
     } else if (what == "hint") {
         need(4, "hint TARGET \"TEXT\"");
         const auto* field = dynamic_cast<const engine::TextField*>(&target(w[2].text));

@@ -39,6 +39,7 @@
 //   expect nofile PATH | expect size PATH BYTES | expect dir PATH expect prefs KEY X | expect
 //   noprefs KEY expect toast "TEXT" | expect notoast the next toast since the last one expected
 //   expect toast containing "TEXT"       the next toast holds TEXT (one naming a run's path)
+//   expect closequestion "TEXT"          what closing the window would ask now ("" for nothing)
 //   expect hint TARGET "TEXT"            the hint under a text field ("" for none)
 //   expect log "TEXT"                    a debug-log line containing TEXT
 //   expect sound SOURCE at T             a play T seconds after the mark (+-0.001); SOURCE is

@@ -191,18 +191,41 @@ void DesktopFrontEnd::syncTextInput() {
         SDL_StopTextInput();
 }
 
+// Closing while something would be lost (a running session, a count not yet submitted) asks
+// first, as desktop programs do. Where no message box can be shown the window closes: the user
+// is never kept in a program they are closing.
+void DesktopFrontEnd::requestQuit() {
+    const std::string question = engine_.scene().closeQuestion();
+    if (question.empty()) {
+        quit_ = true;
+        return;
+    }
+    enum { kDiscard = 1, kKeep = 2 };
+    const SDL_MessageBoxButtonData buttons[] = {
+        {0, kDiscard, "Discard and quit"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kKeep,
+         "Keep going"},
+    };
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_WARNING, window_.window(), "Pressmark", question.c_str(),
+        SDL_arraysize(buttons), buttons,          nullptr};
+    int chosen = kDiscard;
+    if (SDL_ShowMessageBox(&box, &chosen) != 0) chosen = kDiscard;
+    if (chosen != kKeep) quit_ = true;
+}
+
 void DesktopFrontEnd::handle(const SDL_Event& e) {
     if (handleSheet(e) || handleAd(e)) return;
     engine::Interaction& input = engine_.interaction();
     switch (e.type) {
         case SDL_QUIT:
-            quit_ = true;
+            requestQuit();
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocus_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) windowFocus_ = false;
             syncFocus();
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) requestQuit();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -61,6 +61,7 @@ class DesktopFrontEnd {
   private:
     void pollInput();
     void handle(const SDL_Event& e);
+    void requestQuit();
     // Asks SDL for text events only while a field is being edited (this also shows an IME).
     void syncTextInput();
     void draw();

@@ -50,7 +50,7 @@ DesktopWindow::DesktopWindow(const SdlVideo& video) {
     window_.reset(SDL_CreateWindow("Pressmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
                                    h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!window_) sdlFailure("window");
-    SDL_SetWindowMinimumSize(window_.get(), 180, 320);
+    SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
     if (!video.headless())
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));

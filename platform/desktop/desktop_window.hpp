@@ -28,6 +28,11 @@ class DesktopWindow {
   public:
     explicit DesktopWindow(const SdlVideo& video);
 
+    // The smallest window the portrait screen is still usable in.
+    static constexpr int kMinimumWidth = 270;
+    static constexpr int kMinimumHeight = 480;
+
+    [[nodiscard]] SDL_Window* window() const { return window_.get(); }
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_.get(); }
     [[nodiscard]] SDL_Texture* target() const { return target_.get(); }
     [[nodiscard]] bool software() const { return software_; }

@@ -1,5 +1,6 @@
 #include "platform/engine/scene.hpp"
 
+#include <functional>
 #include <stdexcept>
 
 namespace pm::engine {
@@ -36,6 +37,22 @@ void Scene::destroy(Widget& w) {
             return;
         }
     }
+}
+
+std::string Scene::closeQuestion() const {
+    std::string question;
+    int deepest = -1;
+    const std::function<void(const Widget&, int)> visit = [&](const Widget& w, int depth) {
+        if (!w.shown()) return;
+        if (const auto* v = dynamic_cast<const View*>(&w);
+            v && !v->closeQuestion.empty() && depth > deepest) {
+            question = v->closeQuestion;
+            deepest = depth;
+        }
+        for (const auto& c : w.children()) visit(*c, depth + 1);
+    };
+    visit(*root_, 0);
+    return question;
 }
 
 }  // namespace pm::engine

@@ -23,6 +23,9 @@ class Scene {
 
     // The last widget pressed or focused; nullptr when none.
     [[nodiscard]] Widget* selected() const { return selected_; }
+    // What to ask before the app closes: the question of the innermost shown view that has one,
+    // or empty when closing now loses nothing.
+    [[nodiscard]] std::string closeQuestion() const;
     void setSelected(Widget* w) { selected_ = w; }
     [[nodiscard]] std::string selectedName() const { return selected_ ? selected_->name() : ""; }
 

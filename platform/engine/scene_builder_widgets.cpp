@@ -24,7 +24,7 @@ std::unique_ptr<Widget> makeWidget(const std::string& kind, std::string name) {
 
 const std::map<std::string, std::vector<std::string>, std::less<>>& knownKeys() {
     static const std::map<std::string, std::vector<std::string>, std::less<>> keys = {
-        {"view", {"back"}},
+        {"view", {"back", "closeQuestion"}},
         {"label", {"text"}},
         {"field",
          {"text", "placeholder", "contentType", "characterLimit", "onValueChanged", "onEndEdit"}},
@@ -125,6 +125,7 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
                     problems.push_back(where + ": 'back' names no button inside it ('" + back +
                                        "')");
         }
+        if (auto v = get<std::string>(j, "closeQuestion", where)) view->closeQuestion = *v;
     } else if (auto* l = dynamic_cast<Label*>(&w)) {
         if (auto v = get<std::string>(j, "text", where)) l->setText(*v);
     } else if (auto* f = dynamic_cast<TextField*>(&w)) {

@@ -9,6 +9,7 @@ namespace pm::engine {
 std::unique_ptr<Widget> View::cloneSelf() const {
     auto v = std::make_unique<View>(name());
     v->back = back;
+    v->closeQuestion = closeQuestion;
     return v;
 }
 

@@ -18,6 +18,9 @@ class View final : public Widget {
     // The buttons inside this view that leave it (paths from the view), run by Escape or a phone's
     // back gesture while the view is shown: the first that can be used. Empty when it names none.
     std::vector<std::string> back;
+    // Asked before the app is closed while this view is shown (something would be lost, such as
+    // a running session); empty when closing loses nothing.
+    std::string closeQuestion;
 
   protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
