@@ -26,15 +26,15 @@ constexpr Color kButtonPressed{47, 60, 77, 255};
 void HouseAdsPainter::drawText(const std::string& text, int size, bool bold, Color colour,
                                const Box& area, bool center) {
     if (text.empty() || area.h <= 0) return;
-    TextSpec spec;
-    spec.text = text;
-    spec.pixelSize = size;
-    spec.bold = bold;
-    spec.wrapWidth = static_cast<int>(area.w);
-    spec.align = center ? HAlign::Center : HAlign::Left;
-    spec.pixelSize = text_.fittingSize(spec, static_cast<int>(area.w) + 1,
+    TextSpec request;
+    request.text = text;
+    request.pixelSize = size;
+    request.bold = bold;
+    request.wrapWidth = static_cast<int>(area.w);
+    request.align = center ? HAlign::Center : HAlign::Left;
+    request.pixelSize = text_.fittingSize(request, static_cast<int>(area.w) + 1,
                                        static_cast<int>(area.h) + 1, center);
-    const TextBlock& block = text_.block(spec);
+    const TextBlock& block = text_.block(request);
     if (!block.texture) return;
     const auto bw = static_cast<float>(block.width);
     const auto bh = static_cast<float>(block.height);
