@@ -181,10 +181,10 @@ void NotificationManagerScript::CancelNotifications() {
 
 void NotificationManagerScript::SaveSettings() {
     try {
-        core::writeAllTextAtomic(NotificationSettingsFilePath,
-                                 core::formatReminderSettings({NotificationtextIndex,
-                                                               ReminderMinutesIndex,
-                                                               EnabledToggler->isOn()}));
+        core::writeAllTextAtomic(
+            NotificationSettingsFilePath,
+            core::formatReminderSettings(
+                {NotificationtextIndex, ReminderMinutesIndex, EnabledToggler->isOn()}));
     } catch (const std::exception& e) {
         sayFailure(kUnsavedToast, e.what());
     }

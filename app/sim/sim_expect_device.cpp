@@ -11,10 +11,9 @@ namespace {
 
 std::string describe(const platform::headless::RecordingNotifications::Scheduled& s) {
     const auto& n = s.notification;
-    return quotedText(n.title) + " " + quotedText(n.text) + " at " +
-           core::LocalDateTime{n.fireTime.year, n.fireTime.month, n.fireTime.day,
-                               n.fireTime.hour, n.fireTime.minute, n.fireTime.second, 0}
-               .toIsoString() +
+    auto fire = n.fireTime;
+    fire.microsecond = 0;  // to the second, as expectations name it
+    return quotedText(n.title) + " " + quotedText(n.text) + " at " + fire.toIsoString() +
            " every " + shortNumber(n.repeatIntervalSeconds / 60) + " on channel " +
            quotedText(s.channel);
 }
@@ -37,8 +36,9 @@ bool SimWorld::expectDevice(const Command& c) {
     } else if (what == "notification") {
         if (w.size() != 9 || !w[2].quoted || !w[3].quoted || w[4].text != "at" ||
             w[7].text != "every")
-            throw ScriptError(c.line, "usage: expect notification \"TITLE\" \"TEXT\" at "
-                                      "yyyy-MM-dd HH:mm:ss every MINUTES");
+            throw ScriptError(c.line,
+                              "usage: expect notification \"TITLE\" \"TEXT\" at "
+                              "yyyy-MM-dd HH:mm:ss every MINUTES");
         const auto at = core::LocalDateTime::parseIso(w[5].text + " " + w[6].text);
         const double minutes = numberOf(w[8], c.line);
         std::string pending;
@@ -46,7 +46,8 @@ bool SimWorld::expectDevice(const Command& c) {
             auto fire = s.notification.fireTime;
             fire.microsecond = 0;  // to the second
             if (s.notification.title == w[2].text && s.notification.text == w[3].text &&
-                fire == at && std::abs(s.notification.repeatIntervalSeconds - minutes * 60) < 1e-6 &&
+                fire == at &&
+                std::abs(s.notification.repeatIntervalSeconds - minutes * 60) < 1e-6 &&
                 s.channel == "1")
                 return true;
             pending += "\n    " + describe(s);
@@ -65,7 +66,8 @@ bool SimWorld::expectDevice(const Command& c) {
         fail("channel " + quotedText(w[2].text) + " " + quotedText(w[3].text),
              found.empty() ? "no channel" : "channels" + found);
     } else if (what == "loads") {
-        if (w.size() != 4) throw ScriptError(c.line, "usage: expect loads banner|interstitial|rewarded N");
+        if (w.size() != 4)
+            throw ScriptError(c.line, "usage: expect loads banner|interstitial|rewarded N");
         if (!ads_) throw Failure("the app is not started");
         const int n = static_cast<int>(numberOf(w[3], c.line));
         const int found = w[2].text == "banner"         ? ads_->bannerLoads

@@ -53,12 +53,14 @@ class HouseAds::FullScreen final : public FullScreenAd, public HouseAds::Ad {
 
 const std::vector<HouseAds::Card>& HouseAds::cards() {
     static const std::vector<Card> kCards{
-        {"Pace every push-up", "Metronome mode times down, hold and up for you, with a cue for "
-                               "each."},
+        {"Pace every push-up",
+         "Metronome mode times down, hold and up for you, with a cue for "
+         "each."},
         {"One photo a day", "Take the day's photo and set any two days side by side."},
         {"Never miss a day", "Choose a reminder in Reminders and Pressmark nudges you."},
-        {"1000 a day", "Every session and every count you enter by hand adds up to the day's "
-                       "goal."},
+        {"1000 a day",
+         "Every session and every count you enter by hand adds up to the day's "
+         "goal."},
     };
     return kCards;
 }
@@ -166,8 +168,8 @@ const HouseAds::Card* HouseAds::fullScreenCard() const {
 
 const HouseAds::Card* HouseAds::bannerCard() const {
     if (!banner_) return nullptr;
-    const auto turns = static_cast<std::size_t>(
-        std::max(0.0, (clock_.monotonic() - bannerSince_) / kCardPeriod));
+    const auto turns =
+        static_cast<std::size_t>(std::max(0.0, (clock_.monotonic() - bannerSince_) / kCardPeriod));
     return &cards()[(bannerFirstCard_ + turns) % cards().size()];
 }
 

@@ -33,10 +33,10 @@ class HouseAds final : public Advertising {
     };
     [[nodiscard]] static const std::vector<Card>& cards();
 
-    static constexpr double kLoadDelay = 0.4;       // seconds a load takes to answer
-    static constexpr double kCloseAfter = 2.0;      // the interstitial's close control appears
-    static constexpr double kRewardSeconds = 5.0;   // the rewarded card's countdown
-    static constexpr double kCardPeriod = 20.0;     // the banner moves to the next card
+    static constexpr double kLoadDelay = 0.4;      // seconds a load takes to answer
+    static constexpr double kCloseAfter = 2.0;     // the interstitial's close control appears
+    static constexpr double kRewardSeconds = 5.0;  // the rewarded card's countdown
+    static constexpr double kCardPeriod = 20.0;    // the banner moves to the next card
 
     HouseAds(UiQueue& queue, const Clock& clock, DebugLog& log, bool enabled = true);
     ~HouseAds() override;

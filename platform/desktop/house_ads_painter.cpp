@@ -33,7 +33,7 @@ void HouseAdsPainter::drawText(const std::string& text, int size, bool bold, Col
     request.wrapWidth = static_cast<int>(area.w);
     request.align = center ? HAlign::Center : HAlign::Left;
     request.pixelSize = text_.fittingSize(request, static_cast<int>(area.w) + 1,
-                                       static_cast<int>(area.h) + 1, center);
+                                          static_cast<int>(area.h) + 1, center);
     const TextBlock& block = text_.block(request);
     if (!block.texture) return;
     const auto bw = static_cast<float>(block.width);

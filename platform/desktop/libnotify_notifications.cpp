@@ -35,8 +35,8 @@ std::filesystem::path LibnotifyNotifications::defaultStateFile() {
     return base / "pressmark" / "reminders.json";
 }
 
-LibnotifyNotifications::LibnotifyNotifications(Options options, const Clock& clock,
-                                               DebugLog& log, UiQueue& queue)
+LibnotifyNotifications::LibnotifyNotifications(Options options, const Clock& clock, DebugLog& log,
+                                               UiQueue& queue)
     : options_(std::move(options)), clock_(clock), log_(log), queue_(queue) {
     std::error_code ec;
     if (std::filesystem::exists(options_.stateFile, ec)) {
@@ -177,8 +177,9 @@ void LibnotifyNotifications::run() {
         auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(kLongestSleep);
         if (const auto next = schedule_.nextFiring()) {
             const auto micros = (*next - clock_.localNow()).micros;
-            wait = std::min(wait, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::microseconds(std::max<std::int64_t>(micros, 0))));
+            wait =
+                std::min(wait, std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::microseconds(std::max<std::int64_t>(micros, 0))));
         }
         changed_.wait_for(lock, wait);
     }

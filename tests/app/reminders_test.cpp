@@ -92,7 +92,8 @@ TEST_F(RemindersTest, ASettingsFileThatCannotBeReadOrWrittenIsSaidAndNothingIsLo
     EXPECT_TRUE(device_.notifications.scheduled.empty());
     EXPECT_EQ(device_.notifications.channels.size(), 1u);  // registered all the same
 
-    auto& toggle = *dynamic_cast<engine::Toggle*>(engine_->scene().find("Reminders/EnabledToggler"));
+    auto& toggle =
+        *dynamic_cast<engine::Toggle*>(engine_->scene().find("Reminders/EnabledToggler"));
     engine_->press(toggle);
     EXPECT_FALSE(toggle.isOn());
     ASSERT_EQ(device_.bridge.toasts.size(), 2u);

@@ -17,11 +17,13 @@ TEST(ReminderSettings, ReadsLineByLineAndKeepsWhatCameBeforeABadLine) {
     const Case cases[] = {
         {"0\n2\nTrue\n4\n", 0, 2, true, ""},
         {"1\n3\nFalse\n4\n", 1, 3, false, ""},
-        {"1\n3\ntrue\n4\n", 1, 3, false, ""},     // only the exact "True" is on
-        {"1\n3\nTrue \n4\n", 1, 3, false, ""},    // nor with a space after it
-        {"2\r\n5\r\nTrue", 2, 5, true, ""},       // CRLF, no last line end, no line 4
-        {"2\r5\rTrue\r4\r", 2, 5, true, ""},      // lone CR
-        {"\xEF\xBB\xBF" "1\n2\nTrue\n", 1, 2, true, ""},
+        {"1\n3\ntrue\n4\n", 1, 3, false, ""},   // only the exact "True" is on
+        {"1\n3\nTrue \n4\n", 1, 3, false, ""},  // nor with a space after it
+        {"2\r\n5\r\nTrue", 2, 5, true, ""},     // CRLF, no last line end, no line 4
+        {"2\r5\rTrue\r4\r", 2, 5, true, ""},    // lone CR
+        {"\xEF\xBB\xBF"
+         "1\n2\nTrue\n",
+         1, 2, true, ""},
         {" 7 \n\t-1\nTrue\n", 7, -1, true, ""},  // blanks around; a negative index reads
         {"+3\n2\nTrue\n", 3, 2, true, ""},
         {"", none, none, std::nullopt, "line 1 is missing"},
@@ -43,7 +45,8 @@ TEST(ReminderSettings, ReadsLineByLineAndKeepsWhatCameBeforeABadLine) {
         EXPECT_EQ(read.minutesIndex, c.minutesIndex) << testing::PrintToString(std::string(c.text));
         EXPECT_EQ(read.enabled, c.enabled) << testing::PrintToString(std::string(c.text));
         EXPECT_EQ(read.problem, c.problem) << testing::PrintToString(std::string(c.text));
-        EXPECT_EQ(read.complete(), std::string_view(c.problem).empty()) << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(read.complete(), std::string_view(c.problem).empty())
+            << testing::PrintToString(std::string(c.text));
     }
 }
 
