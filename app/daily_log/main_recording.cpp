@@ -113,7 +113,16 @@ void Main::onSubmitManual() {
 }
 
 void Main::onManualChanged() {
-    const std::int32_t value = services().culture->parseInt(ManualInputField->text());
+    std::int32_t value = 0;
+    try {
+        value = services().culture->parseInt(ManualInputField->text());
+        ManualInputField->hint.clear();
+    } catch (const core::FormatError&) {
+        // An empty field is a count being typed; anything else cannot become one.
+        if (!ManualInputField->text().empty())
+            ManualInputField->hint = "Type a whole number, e.g. 25";
+        throw;
+    }
     if (value < 0)
         ManualInputField->setText("0");
     else if (value > kManualCountMax)
