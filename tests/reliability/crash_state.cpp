@@ -16,6 +16,10 @@ std::string dayName(std::int64_t day) {
     return text;
 }
 
+std::string settingsText(std::int64_t n) {
+    return core::formatReminderSettings({static_cast<std::int32_t>(n), 2, true});
+}
+
 CrashState readCrashState(const std::filesystem::path& root, const core::CultureFormats& culture) {
     CrashState s;
     const auto fail = [&](const std::string& what) { s.problems.push_back(what); };
@@ -58,16 +62,11 @@ CrashState readCrashState(const std::filesystem::path& root, const core::Culture
     }
     if (std::filesystem::exists(root / kSettingsName)) {
         const std::string text = core::readAllText(root / kSettingsName);
-        const auto lines = core::readAllLines(root / kSettingsName);
-        std::int64_t n = -1;
-        try {
-            if (lines.size() == 2 && lines[0] == "1") n = std::stoll(lines[1]);
-        } catch (const std::exception&) {
-        }
-        if (n < 0 || text != settingsText(n))
-            fail("the settings file is torn: '" + text + "'");
+        const core::ReminderSettingsRead read = core::readReminderSettings(text);
+        if (!read.complete() || text != settingsText(*read.textIndex))
+            fail("the settings file is torn: " + read.problem + " in '" + text + "'");
         else
-            s.settingsStep = n;
+            s.settingsStep = *read.textIndex;
     }
     return s;
 }

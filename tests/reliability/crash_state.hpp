@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/culture_formats.hpp"
+#include "core/reminder_settings.hpp"
 
 namespace pm::test {
 
 inline constexpr std::int64_t kEntriesPerDay = 100;
 inline constexpr const char* kStepKey = "CrashStep";
-inline constexpr const char* kSettingsName = "NotificationSettings.txt";
 
 // Entry n's count: varied, so that a shuffled or torn file cannot sum right by chance.
 inline std::int32_t countOf(std::int64_t n) {
@@ -21,9 +21,9 @@ inline std::int32_t countOf(std::int64_t n) {
 }
 // Day d's DayLog name, a DayKey of January 2001 onwards (day 0 is 01.01.2001).
 std::string dayName(std::int64_t day);
-inline std::string settingsText(std::int64_t n) {
-    return "1\n" + std::to_string(n) + "\n";
-}
+// The reminder settings file as the app writes it, its text index holding step n.
+std::string settingsText(std::int64_t n);
+inline const std::string kSettingsName(core::kReminderSettingsFileName);
 
 struct CrashState {
     std::int64_t entries = 0;   // entries over all DayLogs
