@@ -7,6 +7,7 @@
 #include "app/intro_ads/intro.hpp"
 #include "app/photos/camera_script.hpp"
 #include "app/reminders/notification_manager_script.hpp"
+#include "app/history/stats_manager.hpp"
 
 namespace pm::app {
 
@@ -20,6 +21,7 @@ engine::ControllerRegistry appControllers() {
         return std::make_unique<NotificationManagerScript>();
     };
     registry["Intro"] = [] { return std::make_unique<Intro>(); };
+    registry["StatsManager"] = [] { return std::make_unique<StatsManager>(); };
     return registry;
 }
 

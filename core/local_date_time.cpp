@@ -1,6 +1,7 @@
 #include "core/local_date_time.hpp"
 
 #include <cstdio>
+#include <ctime>
 #include <stdexcept>
 
 namespace pm::core {
@@ -105,6 +106,21 @@ LocalDateTime LocalDateTime::parseIso(const std::string& text) {
     }
     if (!t.isValid()) throw std::invalid_argument("no such date and time: " + text);
     return t;
+}
+
+LocalDateTime localDateTimeOfUnixNanos(std::int64_t nanos) {
+    std::int64_t secs = nanos / 1'000'000'000;
+    std::int64_t rest = nanos % 1'000'000'000;
+    if (rest < 0) {
+        rest += 1'000'000'000;
+        --secs;
+    }
+    const auto t = static_cast<std::time_t>(secs);
+    // The UI thread is the only caller, so the library's shared result is safe to use.
+    const std::tm* tm = std::localtime(&t);
+    if (!tm) throw std::invalid_argument("a time outside the calendar");
+    return {tm->tm_year + 1900, tm->tm_mon + 1, tm->tm_mday, tm->tm_hour,
+            tm->tm_min,         tm->tm_sec,     static_cast<int>(rest / 1000)};
 }
 
 }  // namespace pm::core

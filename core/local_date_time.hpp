@@ -71,4 +71,8 @@ struct LocalDateTime {
 
 [[nodiscard]] int daysInMonth(int year, int month);
 
+// The local wall time of a moment given in nanoseconds since the Unix epoch (a file's time), in
+// the process's time zone.
+[[nodiscard]] LocalDateTime localDateTimeOfUnixNanos(std::int64_t nanos);
+
 }  // namespace pm::core

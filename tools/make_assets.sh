@@ -75,4 +75,19 @@ convert -size 300x300 xc:'#dfe3ea' \
     -stroke none -fill '#9aa3b5' -draw 'roundrectangle 118,92 162,112 4,4' \
     -strip -define png:exclude-chunks=date,time "$pictures/no_photo.png"
 
+# The history's placeholders. Today without a photo: the camera on the accent colour with a plus,
+# since pressing it takes one. An earlier day without a photo: the camera crossed out, muted.
+convert -size 300x300 xc:'#ff6b3d' \
+    -fill none -stroke '#ffffff' -strokewidth 8 \
+    -draw 'roundrectangle 80,110 220,210 14,14' -draw 'circle 150,160 150,188' \
+    -stroke none -fill '#ffffff' -draw 'roundrectangle 118,92 162,112 4,4' \
+    -draw 'rectangle 205,50 215,90' -draw 'rectangle 190,65 230,75' \
+    -strip -define png:exclude-chunks=date,time "$pictures/today_photo.png"
+convert -size 300x300 xc:'#2a3542' \
+    -fill none -stroke '#6b7785' -strokewidth 8 \
+    -draw 'roundrectangle 80,110 220,210 14,14' -draw 'circle 150,160 150,188' \
+    -draw 'line 70,230 230,80' \
+    -stroke none -fill '#6b7785' -draw 'roundrectangle 118,92 162,112 4,4' \
+    -strip -define png:exclude-chunks=date,time "$pictures/no_photo_day.png"
+
 echo "assets written to $out"

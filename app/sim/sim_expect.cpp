@@ -124,8 +124,9 @@ void SimWorld::expect(const Command& c) {
         if (toastsSeen_ >= device_.bridge.toasts.size())
             fail("toast " + quotedText(text), "no further toast");
         const std::string found = device_.bridge.toasts[toastsSeen_++];
-        if (part ? found.find(text) == std::string::npos : found != text)
-            fail("toast " + std::string(part ? "containing " : "") + quotedText(text),
+        const std::string wanted = withRunPaths(text);
+        if (part ? found.find(wanted) == std::string::npos : found != wanted)
+            fail("toast " + std::string(part ? "containing " : "") + quotedText(wanted),
                  quotedText(found));
     } else if (what == "notoast") {
         need(2, "notoast");
@@ -133,9 +134,10 @@ void SimWorld::expect(const Command& c) {
             fail("no further toast", quotedText(device_.bridge.toasts[toastsSeen_]));
     } else if (what == "log") {
         need(3, "log \"TEXT\"");
+        const std::string wanted = withRunPaths(w[2].text);
         for (const auto& line : device_.log.lines)
-            if (line.find(w[2].text) != std::string::npos) return;
-        fail("a log line containing " + quotedText(w[2].text),
+            if (line.find(wanted) != std::string::npos) return;
+        fail("a log line containing " + quotedText(wanted),
              device_.log.lines.empty() ? "no log lines"
                                        : "last line " + quotedText(device_.log.lines.back()));
     } else if (what == "sound") {
@@ -157,16 +159,7 @@ void SimWorld::expect(const Command& c) {
             if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance) ++count;
         const auto n = static_cast<long>(wholeNumberOf(w[3], c.line, 0, std::int64_t{1} << 53));
         if (count != n) fail(std::to_string(n) + " plays of " + w[2].text, std::to_string(count));
-    } else if (what == "png") {
-        need(5, "png PATH W H");
-        const auto file = filePath(w[2].text);
-        if (!std::filesystem::is_regular_file(file)) fail("a PNG " + w[2].text, "no such file");
-        const auto t = platform::decodePng(core::readAllBytes(file));
-        const std::string expected = shortNumber(numberOf(w[3], c.line)) + " x " +
-                                     shortNumber(numberOf(w[4], c.line));
-        const std::string found = std::to_string(t.width) + " x " + std::to_string(t.height);
-        if (found != expected) fail("a PNG of " + expected, found);
-    } else if (what == "picture") {
+    } else if (what == "picture" && w.size() == 5) {
         need(5, "picture TARGET W H");
         const auto* imageOf = dynamic_cast<const engine::Image*>(&target(w[2].text));
         if (!imageOf) throw Failure(w[2].text + " is not an image");
@@ -202,7 +195,7 @@ void SimWorld::expect(const Command& c) {
         need(3, "selected NAME");
         const std::string found = engine().scene().selectedName();
         if (found != w[2].text) fail("selected " + w[2].text, found.empty() ? "none" : found);
-    } else if (!expectDevice(c)) {
+    } else if (!expectDevice(c) && !expectLayout(c)) {
         throw ScriptError(c.line, "unknown expectation '" + what + "'");
     }
 }

@@ -11,6 +11,7 @@
 
 #include "app/app_controllers.hpp"
 #include "app/daily_log/settings_recovery.hpp"
+#include "app/sim/history_generator.hpp"
 #include "app/sim/probe_controller.hpp"
 #include "app/sim/read_only_folder.hpp"
 #include "core/file_io.hpp"
@@ -140,7 +141,7 @@ void SimWorld::advance(double seconds) {
         device_.clock.set(device_.clock.monotonic() + seconds);
 }
 
-Widget& SimWorld::target(const std::string& name) const {
+Widget& SimWorld::baseTarget(const std::string& name) const {
     auto& e = engine();
     if (const auto dot = name.find('.'); dot != std::string::npos) {
         const std::string cls = name.substr(0, dot);
@@ -339,6 +340,10 @@ void SimWorld::run(const Command& c) {
         expectColour(c);
     } else if (verb == "expect") {
         expect(c);
+    } else if (verb == "call") {
+        callHandler(c);
+    } else if (verb == "generate") {
+        generate(c);
     } else if (verb == "dump") {
         dump();
     } else if (verb == "screenshot") {

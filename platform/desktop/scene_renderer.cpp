@@ -152,10 +152,18 @@ void SceneRenderer::drawWidget(const engine::Scene& scene, const engine::Widget&
     }
     switch (w.kind()) {
         case WidgetKind::View:
-        case WidgetKind::Button:
         case WidgetKind::ScrollRect:
             drawFrame(s, box, opacity);
             break;
+        case WidgetKind::Button: {
+            const auto& b = static_cast<const engine::Button&>(w);
+            if (b.picture) {
+                // A picture button: the picture as it is, its pressed or disabled look over it.
+                drawButtonPicture(b, box, opacity);
+            }
+            drawFrame(s, box, opacity);
+            break;
+        }
         case WidgetKind::Label:
             drawLabel(static_cast<const engine::Label&>(w), s, box, opacity, textLook != nullptr);
             break;
@@ -506,6 +514,31 @@ void SceneRenderer::drawImage(const engine::Image& img, const Style& s, const Bo
     }
     SDL_RenderCopyExF(renderer_, tex, &srcPart, &dstPart, -static_cast<double>(box.rotation),
                       &centre, SDL_FLIP_NONE);
+}
+
+void SceneRenderer::drawButtonPicture(const engine::Button& b, const Box& box, float opacity) {
+    const engine::Picture& pic = *b.picture;
+    SDL_Texture* tex = pic.texture ? pictures_.textureOf(pic.texture) : nullptr;
+    if (!tex) return;
+    SDL_Rect src{pic.x, pic.y, pic.width, pic.height};
+    if (src.w <= 0 || src.h <= 0) src = {0, 0, pic.texture->width, pic.texture->height};
+    SDL_FRect dst{box.x, box.y, box.w, box.h};
+    if (b.preserveAspect) {
+        const float k =
+            std::min(box.w / static_cast<float>(src.w), box.h / static_cast<float>(src.h));
+        const float w = static_cast<float>(src.w) * k;
+        const float h = static_cast<float>(src.h) * k;
+        dst = {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+    }
+    const SDL_Color c = toSdl(Color{255, 255, 255, 255}, opacity);
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (std::fmod(box.rotation, 360.0f) == 0.0f) {
+        SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        return;
+    }
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, -static_cast<double>(box.rotation), nullptr,
+                      SDL_FLIP_NONE);
 }
 
 void SceneRenderer::drawScrollbar(const engine::ScrollRect& list, const Style& s, const Box& box,

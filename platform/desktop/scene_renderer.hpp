@@ -67,6 +67,7 @@ class SceneRenderer {
     void drawSlider(const engine::Slider& sl, const engine::Style& s, const Box& box,
                     float opacity);
     void drawImage(const engine::Image& img, const engine::Style& s, const Box& box, float opacity);
+    void drawButtonPicture(const engine::Button& b, const Box& box, float opacity);
     void drawScrollbar(const engine::ScrollRect& list, const engine::Style& s, const Box& box,
                        float opacity);
     void drawDropdownList(const engine::Scene& scene, const engine::Dropdown& d);

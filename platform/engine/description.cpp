@@ -28,6 +28,7 @@ void Description::picture(std::string name, PicturePtr& slot, Need need) {
                       {},
                       {},
                       need});
+    values.back().currentPicture = [&slot] { return slot; };
 }
 void Description::pictures(std::string name, std::vector<PicturePtr>& list, Need need) {
     values.push_back({std::move(name),

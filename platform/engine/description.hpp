@@ -56,6 +56,8 @@ class Description {
         std::function<void(std::string)> addText;           // Text, TextList
         std::function<void(double)> setNumber;              // Number, IntegerList (each item)
         Need need;
+        // The picture the controller holds now (Picture); for the scenario runner's checks.
+        std::function<PicturePtr()> currentPicture = nullptr;
     };
     struct Handler {
         std::string name;

@@ -26,6 +26,11 @@ bool contains(const Widget& tree, const Widget* w) {
 }
 }  // namespace
 
+void Scene::destroyChildren(Widget& parent) {
+    if (selected_ && selected_ != &parent && contains(parent, selected_)) selected_ = nullptr;
+    parent.children_.clear();
+}
+
 void Scene::destroy(Widget& w) {
     Widget* parent = w.parent();
     if (!parent) throw std::logic_error("the scene's root cannot be destroyed");

@@ -33,6 +33,8 @@ class Scene {
     Widget& instantiate(const Widget& templ, Widget& parent);
     // Detaches and destroys a widget (never the root).
     void destroy(Widget& w);
+    // Destroys every child of `parent` at once (a list being rebuilt).
+    void destroyChildren(Widget& parent);
 
     // Told whenever a widget is shown or hidden, so the engine can start and enable the
     // controllers that sit below it.

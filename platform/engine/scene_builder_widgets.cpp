@@ -32,7 +32,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& knownKeys() 
         {"dropdown", {"options", "value", "onValueChanged"}},
         {"slider", {"value", "onValueChanged"}},
         {"image", {"picture", "fill", "fillMethod", "preserveAspect"}},
-        {"button", {"onClick"}},
+        {"button", {"onClick", "picture", "preserveAspect"}},
         {"scroll", {"scrollY"}},
     };
     return keys;
@@ -165,6 +165,9 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
             else
                 problems.push_back(where + ": unknown fillMethod '" + *v + "'");
         }
+    } else if (auto* b = dynamic_cast<Button*>(&w)) {
+        if (auto v = get<std::string>(j, "picture", where)) b->picture = loadPicture(*v, where);
+        if (auto v = get<bool>(j, "preserveAspect", where)) b->preserveAspect = *v;
     } else if (auto* sr = dynamic_cast<ScrollRect*>(&w)) {
         if (auto v = get<float>(j, "scrollY", where)) sr->scrollTo(*v);
     }

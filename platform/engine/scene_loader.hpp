@@ -14,9 +14,9 @@
 // A widget: "kind" (view label field toggle dropdown slider image button scroll), "name",
 // "rect" [x, y, w, h], "rotation", "scale", "shown", "interactable", "style", and by kind "text",
 // "placeholder", "contentType" (standard integer decimal digits), "characterLimit", "on",
-// "options", "value", "picture", "fill", "fillMethod" (vertical horizontal radial),
-// "preserveAspect", "back" (a view's button that leaves it, by its path from the view: Escape runs
-// it). Events: "onClick", "onValueChanged", "onEndEdit": lists of actions, each
+// "options", "value", "picture" (images and buttons), "fill", "fillMethod" (vertical horizontal
+// radial), "preserveAspect", "back" (a view's button that leaves it, by its path from the view:
+// Escape runs it). Events: "onClick", "onValueChanged", "onEndEdit": lists of actions, each
 // "Controller.Handler", {"call": "Controller.Handler", "arg": "text" | 3}, {"show": "path"},
 // {"hide": "path"}, {"enable": "path"} or {"disable": "path"} (interactable or not).
 //

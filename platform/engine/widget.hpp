@@ -72,6 +72,16 @@ class Widget {
     [[nodiscard]] std::string path() const;
     [[nodiscard]] Scene* scene() const;
 
+    // The position code places a widget by: its centre, measured from the parent's top-left
+    // corner with y pointing up, so a widget inside its parent has a negative y. Moving it keeps
+    // its size.
+    [[nodiscard]] float localX() const { return rect.x + rect.w / 2; }
+    [[nodiscard]] float localY() const { return -(rect.y + rect.h / 2); }
+    void setLocalPosition(float x, float y) {
+        rect.x = x - rect.w / 2;
+        rect.y = -y - rect.h / 2;
+    }
+
     // A deep copy with the same values, styles and event listeners, not yet attached anywhere.
     [[nodiscard]] std::unique_ptr<Widget> clone() const;
 

@@ -140,6 +140,8 @@ std::unique_ptr<Widget> Image::cloneSelf() const {
 std::unique_ptr<Widget> Button::cloneSelf() const {
     auto c = std::make_unique<Button>(name());
     c->onClick = onClick;
+    c->picture = picture;
+    c->preserveAspect = preserveAspect;
     return c;
 }
 

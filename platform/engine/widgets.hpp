@@ -157,6 +157,10 @@ class Button final : public Widget {
     static constexpr WidgetKind kKind = WidgetKind::Button;
     explicit Button(std::string name) : Widget(kKind, std::move(name)) {}
     Event<> onClick;
+    // A button may show a picture over its whole box (a photo that is pressed to take a new one);
+    // none by default.
+    PicturePtr picture;
+    bool preserveAspect = true;
     // The label inside the button, if any.
     [[nodiscard]] Label* label() const { return findFirst<Label>(); }
 

@@ -1,0 +1,72 @@
+#pragma once
+// StatsManager: the history of logged days. It lists every day as a copy of the template `B`
+// under `UIContentTransform`, newest at the top, with the overview line above the list, and shows
+// one day's detail (its entries and photo) in `SelectedView`. Everything is read afresh from the
+// Data and Pics folders each time the list is built.
+//
+//   app/history/stats_manager.cpp    the list, the overview and the date text of a file
+//   app/history/stats_detail.cpp     the detail of one day and today's thumbnail
+//   app/history/photo_thumbnails.*   the list's thumbnails, decoded as rows come into view
+//
+// Unlike a literal reading of each file in turn, one damaged day never hides the others: a day
+// whose total cannot be read is listed with what can be read and left out of the grand total, and
+// a photo that cannot be decoded shows the picture the day would have without one. Each such day
+// gives one debug-log line naming its file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/history/photo_thumbnails.hpp"
+#include "core/file_io.hpp"
+#include "platform/engine/controller.hpp"
+#include "platform/engine/picture.hpp"
+#include "platform/engine/widgets.hpp"
+
+namespace pm::app {
+
+class StatsManager final : public engine::Controller {
+  public:
+    void describe(engine::Description& d) override;
+    // Decodes the thumbnails of rows scrolled near the visible part of the list.
+    void update() override;
+
+    // --- History list ---
+    void PopulateUI();
+    // "M/d/yyyy" from the DayKey at the start of the file's name, separators always "/".
+    [[nodiscard]] std::string FilenameToDateFormat(const core::FileRecord& file) const;
+
+    // --- Day detail ---
+    void ShowSelection(std::int32_t j);
+    void updateTodayThumbnail();
+    void test(std::int32_t i);
+
+    // --- Fields, as the views index them ---
+    std::vector<core::FileRecord> Files;  // the DayLogs, oldest first
+    std::vector<std::string> pics;        // the Pics folder's files, in listing order
+    std::string picspath;
+    std::int32_t SelectedIndex = 0;
+
+    engine::Widget* UIContentTransform = nullptr;
+    engine::Button* B = nullptr;
+    engine::Label* OverviewText = nullptr;
+    engine::PicturePtr DefaultSprite;
+
+    engine::Widget* MainView = nullptr;
+    engine::Widget* SelectedView = nullptr;
+    engine::Label* SelectedDayText = nullptr;
+    engine::Button* I = nullptr;  // the day's photo, pressed to take today's
+    engine::PicturePtr NoSir;
+
+  private:
+    // The full path of the first file in `pics` whose path holds the day's name + ".png", and its
+    // index; -1 when the day has no photo.
+    [[nodiscard]] std::ptrdiff_t photoIndexOf(const core::FileRecord& file) const;
+    [[nodiscard]] std::vector<std::string> listPics() const;
+    void makeEntry(std::size_t i, std::int64_t& runningTotal);
+    void writeOverview(std::int64_t runningTotal);
+
+    PhotoThumbnails thumbnails_;
+};
+
+}  // namespace pm::app
