@@ -6,6 +6,7 @@
 
 #include "app/daily_log/main.hpp"
 #include "app/history/show_toast.hpp"
+#include "core/day_log.hpp"
 #include "core/prefs_keys.hpp"
 #include "platform/engine/scene.hpp"
 
@@ -26,8 +27,8 @@ std::int32_t wrapIndex(std::int64_t index, std::size_t count) {
 void CameraScript::describe(engine::Description& d) {
     using engine::Need;
     d.bindController("m", m);
-    // The detail view's photo, where the history shows the photo just taken.
-    d.bind("IM", IM, Need::Optional);
+    // The day detail's photo, where the history shows the photo just taken.
+    d.bind("IM", IM);
     d.bind("BackToStats", BackToStats);
     d.bind("BackToMain", BackToMain);
     d.bind("Switchbutton", Switchbutton);
@@ -195,11 +196,16 @@ void CameraScript::TakePic() {
         a->play();
         throw;
     }
-    if (IM) {
+    {
         // A copy of its own, so later preview frames do not show through.
         auto taken = std::make_shared<platform::Texture>(*tex2D);
         taken->apply();
-        IM->picture = engine::Picture::fromTexture(std::move(taken), "photo");
+        auto picture = engine::Picture::fromTexture(
+            std::move(taken), core::photoPath(m->PicsFolderPath, m->dateString));
+        if (auto* image = dynamic_cast<engine::Image*>(IM))
+            image->picture = std::move(picture);
+        else if (auto* button = dynamic_cast<engine::Button*>(IM))
+            button->picture = std::move(picture);
         if (IM->parent()) IM->parent()->rotation = rot;
     }
 
@@ -208,7 +214,12 @@ void CameraScript::TakePic() {
     const std::string name = selected->name();
     s.log->log(name);
     engine::Button* back = name == kStatsPhotoButton ? BackToStats : BackToMain;
-    back->onClick.invoke();
+    try {
+        back->onClick.invoke();
+    } catch (const std::exception& e) {
+        // The way back is the scene's; its failure must not leave the camera paused behind it.
+        s.log->log(back->path() + ": " + e.what());
+    }
     back->setShown(false);
     s.prefs->setInt(std::string(core::prefs::kDeviceId), DeviceID);
     a->stop();

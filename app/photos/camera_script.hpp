@@ -43,7 +43,9 @@ class CameraScript final : public engine::Controller {
 
     // --- Bindings, set by the scene ---
     Main* m = nullptr;
-    engine::Image* IM = nullptr;
+    // The day detail's photo (an image, or a button showing a picture); its parent carries the
+    // photo's rotation.
+    engine::Widget* IM = nullptr;
     engine::Button* BackToStats = nullptr;
     engine::Button* BackToMain = nullptr;
     engine::Button* Switchbutton = nullptr;
