@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -161,6 +162,27 @@ TEST(CultureParseDouble, KeepsDoublePrecisionAndRange) {
     EXPECT_THROW((void)en.parseDouble("1e309"), core::FormatError);
     EXPECT_EQ(culture("de-DE").parseDouble("2,75"), 2.75);
     EXPECT_TRUE(std::signbit(en.parseDouble("-0")));
+}
+
+// A damaged DayLog's line 1 once went whole into the message, and so into the log on every
+// launch; binary bytes went in raw.
+TEST(CultureParse, ErrorsQuoteAShortPrintableExcerpt) {
+    const auto& en = culture("en-US");
+    const std::string huge = std::string(1 << 20, '9') + "x";
+    const std::string binary("\x01\xff\n7", 4);
+    for (const std::string* text : {&huge, &binary}) {
+        for (const auto& parse : std::vector<std::function<void()>>{
+                 [&] { (void)en.parseInt(*text); }, [&] { (void)en.parseFloat(*text); }}) {
+            try {
+                parse();
+                ADD_FAILURE() << "parsed";
+            } catch (const core::FormatError& e) {
+                const std::string m = e.what();
+                EXPECT_LT(m.size(), 160u) << m.substr(0, 200);
+                EXPECT_EQ(m.find_first_of(std::string("\x01\xff\n", 3)), std::string::npos) << m;
+            }
+        }
+    }
 }
 
 }  // namespace
