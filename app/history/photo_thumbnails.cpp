@@ -63,71 +63,168 @@ platform::Texture shrunkToFit(const platform::Texture& source, int maxWidth, int
     return out;
 }
 
-void PhotoThumbnails::forget(std::size_t entry) {
-    std::erase_if(rows_, [entry](const Row& r) { return r.entry == entry; });
-}
-
-void PhotoThumbnails::loadRow(const platform::Services& services, const Row& row,
-                              engine::Image& image) const {
-    try {
-        const platform::Texture full = services.images->decodePng(core::readAllBytes(row.photo));
-        // The size the thumbnail is drawn at, in reference pixels; the screen is drawn at that
-        // size and scaled to the window, so nothing finer would show.
-        const int w = std::max(1, static_cast<int>(std::ceil(image.rect.w * image.scale)));
-        const int h = std::max(1, static_cast<int>(std::ceil(image.rect.h * image.scale)));
-        auto texture = std::make_shared<platform::Texture>(shrunkToFit(full, w, h));
-        texture->apply();
-        image.picture = engine::Picture::fromTexture(std::move(texture), row.photo);
-        image.rotation = services.prefs->getFloat(row.rotationKey);
-    } catch (const std::exception& e) {
-        // The day is listed all the same, with the picture it would have without a photo.
-        services.log->log("History: cannot show the photo " + row.photo + ": " + e.what());
-        if (row.fallback) image.picture = row.fallback;
+PhotoThumbnails::~PhotoThumbnails() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        jobs_.clear();
     }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
 }
 
-std::size_t PhotoThumbnails::load(const platform::Services& services, double budgetSeconds) {
-    if (!content_ || rows_.empty()) return 0;
+void PhotoThumbnails::reset(engine::Widget* content) {
+    content_ = content;
+    slots_.clear();
+    waiting_ = 0;
+    ++generation_;
+    std::lock_guard lock(mutex_);
+    jobs_.clear();
+    finished_.clear();
+}
+
+void PhotoThumbnails::add(Row row) {
+    slots_.push_back({std::move(row), State::Waiting});
+    ++waiting_;
+}
+
+void PhotoThumbnails::forget(std::size_t entry) {
+    for (Slot& s : slots_)
+        if (s.row.entry == entry && s.state != State::Shown) {
+            s.state = State::Shown;
+            --waiting_;
+        }
+}
+
+engine::Image* PhotoThumbnails::imageOf(const Slot& s) const {
+    if (!content_ || s.row.entry >= content_->childCount()) return nullptr;
+    engine::Widget& entry = content_->child(s.row.entry);
+    return entry.childCount() > 1 ? dynamic_cast<engine::Image*>(&entry.child(1)) : nullptr;
+}
+
+std::vector<std::size_t> PhotoThumbnails::nearView(float margin) const {
     float top = 0;
-    float bottom = content_->rect.h;
-    if (const auto* list = dynamic_cast<const engine::ScrollRect*>(content_->parent())) {
+    float bottom = content_ ? content_->rect.h : 0;
+    if (const auto* list = content_ ? dynamic_cast<const engine::ScrollRect*>(content_->parent())
+                                    : nullptr) {
         top = list->scrollY();
         bottom = top + list->rect.h;
     }
-    const float margin = bottom - top;
-    struct Candidate {
-        std::size_t row;
-        float distance;  // from the visible part; 0 inside it
-    };
-    std::vector<Candidate> near;
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].entry >= content_->childCount()) continue;
-        const engine::Widget& entry = content_->child(rows_[i].entry);
+    if (margin < 0) margin = bottom - top;
+    std::vector<std::pair<float, std::size_t>> near;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (slots_[i].state == State::Shown || !imageOf(slots_[i])) continue;
+        const engine::Widget& entry = content_->child(slots_[i].row.entry);
         const float y0 = entry.rect.y;
         const float y1 = entry.rect.y + entry.rect.h;
         const float distance = y1 <= top ? top - y1 : y0 >= bottom ? y0 - bottom : 0.0f;
-        if (distance <= margin) near.push_back({i, distance});
+        if (distance <= margin) near.emplace_back(distance, i);
     }
     std::stable_sort(near.begin(), near.end(),
-                     [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
-    const auto start = std::chrono::steady_clock::now();
-    const auto spent = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    std::vector<std::size_t> done;
-    for (const Candidate& c : near) {
-        if (c.distance > 0 && spent() >= budgetSeconds) break;
-        const Row& row = rows_[c.row];
-        engine::Widget& entry = content_->child(row.entry);
-        if (auto* image = entry.childCount() > 1 ? dynamic_cast<engine::Image*>(&entry.child(1))
-                                                 : nullptr)
-            loadRow(services, row, *image);
-        done.push_back(c.row);
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::size_t> out;
+    out.reserve(near.size());
+    for (const auto& n : near) out.push_back(n.second);
+    return out;
+}
+
+void PhotoThumbnails::show(const platform::Services& services, Slot& s,
+                           const platform::Texture* picture, const std::string& error) {
+    if (s.state == State::Shown) return;
+    s.state = State::Shown;
+    --waiting_;
+    engine::Image* image = imageOf(s);
+    if (!image) return;
+    if (picture) {
+        auto texture = std::make_shared<platform::Texture>(*picture);
+        texture->apply();
+        image->picture = engine::Picture::fromTexture(std::move(texture), s.row.photo);
+        image->rotation = services.prefs->getFloat(s.row.rotationKey);
+    } else {
+        // The day is listed all the same, with the picture it would have without a photo.
+        services.log->log("History: cannot show the photo " + s.row.photo + ": " + error);
+        if (s.row.fallback) image->picture = s.row.fallback;
     }
-    std::sort(done.begin(), done.end());
-    for (auto it = done.rbegin(); it != done.rend(); ++it)
-        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(*it));
-    return done.size();
+}
+
+namespace {
+
+// The size a thumbnail is drawn at, in reference pixels; the screen is drawn at that size and
+// scaled to the window, so nothing finer would show.
+std::pair<int, int> drawnSize(const engine::Image& image) {
+    return {std::max(1, static_cast<int>(std::ceil(image.rect.w * image.scale))),
+            std::max(1, static_cast<int>(std::ceil(image.rect.h * image.scale)))};
+}
+
+platform::Texture decodeShrunk(const platform::Images& images, const std::string& photo, int w,
+                               int h) {
+    return shrunkToFit(images.decodePng(core::readAllBytes(photo)), w, h);
+}
+
+}  // namespace
+
+void PhotoThumbnails::loadVisible(const platform::Services& services) {
+    for (const std::size_t i : nearView(0)) {
+        Slot& s = slots_[i];
+        if (s.state != State::Waiting) continue;
+        const auto [w, h] = drawnSize(*imageOf(s));
+        try {
+            const platform::Texture t = decodeShrunk(*services.images, s.row.photo, w, h);
+            show(services, s, &t, {});
+        } catch (const std::exception& e) {
+            show(services, s, nullptr, e.what());
+        }
+    }
+}
+
+void PhotoThumbnails::update(const platform::Services& services) {
+    std::vector<Finished> done;
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(finished_);
+    }
+    for (Finished& f : done)
+        if (f.generation == generation_ && f.slot < slots_.size())
+            show(services, slots_[f.slot], f.picture ? &*f.picture : nullptr, f.error);
+    if (waiting_ == 0) return;
+
+    const std::vector<std::size_t> wanted = nearView(-1);
+    {
+        std::lock_guard lock(mutex_);
+        // Rows no longer near the view go back to waiting; the one being decoded stays queued.
+        for (const Job& j : jobs_)
+            if (j.generation == generation_ && j.slot < slots_.size()) slots_[j.slot].state = State::Waiting;
+        jobs_.clear();
+        for (const std::size_t i : wanted) {
+            Slot& s = slots_[i];
+            if (s.state != State::Waiting) continue;
+            const auto [w, h] = drawnSize(*imageOf(s));
+            jobs_.push_back({generation_, i, s.row.photo, w, h});
+            s.state = State::Queued;
+        }
+        if (jobs_.empty()) return;
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this, images = services.images] { work(images); });
+    wake_.notify_one();
+}
+
+void PhotoThumbnails::work(const platform::Images* images) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        const Job job = jobs_.front();
+        jobs_.pop_front();
+        lock.unlock();
+        Finished f{job.generation, job.slot, std::nullopt, {}};
+        try {
+            f.picture = decodeShrunk(*images, job.photo, job.width, job.height);
+        } catch (const std::exception& e) {
+            f.error = e.what();
+        }
+        lock.lock();
+        finished_.push_back(std::move(f));
+    }
 }
 
 }  // namespace pm::app

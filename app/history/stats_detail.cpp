@@ -5,6 +5,7 @@
 
 #include "app/history/stats_manager.hpp"
 #include "core/day_key.hpp"
+#include "core/day_log.hpp"
 #include "core/file_io.hpp"
 
 namespace pm::app {
@@ -17,7 +18,7 @@ void StatsManager::ShowSelection(std::int32_t j) {
     SelectedView->setShown(true);
 
     const core::FileRecord& file = Files.at(static_cast<std::size_t>(j));
-    const std::vector<std::string> lines = core::readAllLines(file.fullPath);
+    const std::vector<std::string> lines = core::readDayLogLines(file.fullPath.string());
     // The label holds the text being built: each step adds to what it shows.
     SelectedDayText->setText(FilenameToDateFormat(file));
     SelectedDayText->setText(SelectedDayText->text() + "\nTotal Pushups: " + lines.at(0) + "\n");

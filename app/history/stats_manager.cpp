@@ -18,8 +18,6 @@ constexpr float kRowPitch = 150;
 constexpr float kFirstRowY = 100;
 constexpr float kMinContentHeight = 1600;
 constexpr std::size_t kRowsInMinHeight = 10;
-// Real time a frame may spend decoding thumbnails of rows that are about to scroll into view.
-constexpr double kThumbnailBudgetSeconds = 0.006;
 
 }  // namespace
 
@@ -42,7 +40,7 @@ void StatsManager::describe(engine::Description& d) {
 
 void StatsManager::update() {
     if (thumbnails_.waiting() == 0 || !UIContentTransform->shownInHierarchy()) return;
-    thumbnails_.load(services(), kThumbnailBudgetSeconds);
+    thumbnails_.update(services());
 }
 
 std::string StatsManager::FilenameToDateFormat(const core::FileRecord& file) const {
@@ -98,7 +96,7 @@ void StatsManager::PopulateUI() {
     for (std::size_t i = 0; i < n; ++i) makeEntry(i, runningTotal);
     writeOverview(runningTotal);
     // The rows in view show their photos on the first frame; the rest follow as they scroll in.
-    thumbnails_.load(s, 0);
+    thumbnails_.loadVisible(s);
 }
 
 void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
@@ -106,10 +104,11 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     const core::FileRecord& file = Files[i];
     const std::size_t n = Files.size();
 
-    std::vector<std::string> lines;
+    core::DayLogSummary day;
     try {
-        lines = core::readAllLines(file.fullPath);
-        runningTotal += core::totalOf(lines, *s.culture);
+        day = core::readDayLogSummary(file.fullPath.string());
+        if (!day.totalText) throw core::FormatError("the day log has no total line");
+        runningTotal += s.culture->parseInt(*day.totalText);
     } catch (const std::exception& e) {
         s.log->log("History: the day log " + file.fullPath.string() +
                    " has no readable total: " + e.what());
@@ -127,8 +126,8 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
         date = file.name;
         s.log->log("History: the day log " + file.fullPath.string() + " is not named by a day");
     }
-    const std::size_t sessions = lines.empty() ? 0 : lines.size() - 1;
-    const std::string total = lines.empty() ? std::string() : lines.front();
+    const std::size_t sessions = day.entries;
+    const std::string total = day.totalText.value_or("");
     auto& button = static_cast<engine::Button&>(entry);
     if (engine::Label* label = button.label())
         label->setText(date + "\t\t" + s.culture->formatInt(static_cast<std::int64_t>(sessions)) +
