@@ -193,7 +193,9 @@ void PhotoThumbnails::update(const platform::Services& services) {
         std::lock_guard lock(mutex_);
         // Rows no longer near the view go back to waiting; the one being decoded stays queued.
         for (const Job& j : jobs_)
-            if (j.generation == generation_ && j.slot < slots_.size()) slots_[j.slot].state = State::Waiting;
+            if (j.generation == generation_ && j.slot < slots_.size() &&
+                slots_[j.slot].state == State::Queued)
+                slots_[j.slot].state = State::Waiting;
         jobs_.clear();
         for (const std::size_t i : wanted) {
             Slot& s = slots_[i];
