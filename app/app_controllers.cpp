@@ -6,6 +6,7 @@
 #include "app/gif_sample/gif_sample.hpp"
 #include "app/intro_ads/intro.hpp"
 #include "app/photos/camera_script.hpp"
+#include "app/progress/progress_view.hpp"
 #include "app/reminders/notification_manager_script.hpp"
 #include "app/history/stats_manager.hpp"
 
@@ -22,6 +23,7 @@ engine::ControllerRegistry appControllers() {
     };
     registry["Intro"] = [] { return std::make_unique<Intro>(); };
     registry["StatsManager"] = [] { return std::make_unique<StatsManager>(); };
+    registry["Progress"] = [] { return std::make_unique<Progress>(); };
     return registry;
 }
 

@@ -1,0 +1,233 @@
+#include "app/progress/progress_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/history/show_toast.hpp"
+#include "app/progress/time_lapse.hpp"
+#include "core/day_key.hpp"
+#include "core/day_log.hpp"
+#include "core/file_io.hpp"
+#include "platform/engine/scene.hpp"
+
+namespace pm::app {
+
+namespace {
+// Room above the highest bar or the goal, whichever is higher.
+constexpr double kHeadroom = 1.1;
+}  // namespace
+
+void Progress::describe(engine::Description& d) {
+    using engine::Need;
+    d.bind("WindowDropdown", WindowDropdown);
+    d.bind("Bars", Bars);
+    d.bind("BarTemplate", BarTemplate);
+    d.bind("GoalLine", GoalLine);
+    d.bind("GoalText", GoalText);
+    d.bind("FirstDateText", FirstDateText);
+    d.bind("LastDateText", LastDateText);
+    d.bind("WindowTotalText", WindowTotalText);
+    d.bind("CurrentStreakText", CurrentStreakText);
+    d.bind("BestStreakText", BestStreakText);
+    d.bind("BestDayText", BestDayText);
+    d.bind("NoticeText", NoticeText);
+    d.bind("TimeLapseButton", TimeLapseButton);
+    d.bind("ShareButton", ShareButton);
+    d.bind("TimeLapseBar", TimeLapseBar);
+    d.bind("TimeLapseText", TimeLapseText);
+    d.integers("WindowDays", WindowDays);
+    d.text("ShareSubject", shareSubject_, Need::Optional);
+    d.text("ShareText", shareText_, Need::Optional);
+    d.text("ShareLink", shareLink_, Need::Optional);
+    d.handler("PopulateChart", [this] { PopulateChart(); });
+    d.handler("OnWindowChanged", [this] { OnWindowChanged(); });
+    d.handler("MakeTimeLapse", [this] { MakeTimeLapse(); });
+    d.handler("ShareTimeLapse", [this] { ShareTimeLapse(); });
+}
+
+void Progress::onEnable() {
+    ShareButton->setInteractable(lastTimeLapse_.has_value());
+    PopulateChart();
+}
+
+void Progress::OnWindowChanged() {
+    PopulateChart();
+}
+
+std::string Progress::daysText(int days) const {
+    return services().culture->formatInt(days) + (days == 1 ? " day" : " days");
+}
+
+std::string Progress::dateText(core::DayNumber day) const {
+    return services().culture->shortDate(core::dateOfDayNumber(day));
+}
+
+void Progress::PopulateChart() {
+    const auto& s = services();
+    const auto& culture = *s.culture;
+    const int windowDays =
+        WindowDays.at(static_cast<std::size_t>(std::max(WindowDropdown->value(), 0)));
+    const core::DayNumber today = core::dayNumberOf(s.clock->localNow());
+
+    core::DailyTotals days;
+    try {
+        days = core::readDailyTotals(core::dataFolderPath(s.paths.dataRoot.string()), culture);
+    } catch (const std::exception& e) {
+        // The chart is drawn empty rather than left showing an older state as if current.
+        ShowToast(*s.bridge, "The day logs could not be read (" + core::reasonOf(e) + ")");
+        s.log->log(std::string("progress: ") + e.what());
+    }
+    const core::ProgressSummary summary = core::summarise(days, today, windowDays);
+    const double scale = std::max<double>(core::kDailyGoal, summary.windowMax) * kHeadroom;
+    layOutBars(summary, scale);
+
+    const auto grouped = [&](std::int64_t v) {
+        return v == 0 ? culture.formatInt(0) : culture.formatGrouped(v);
+    };
+    std::int64_t windowTotal = 0;
+    for (const auto& total : summary.window) windowTotal += total.value_or(0);
+    WindowTotalText->setText(grouped(windowTotal) + " push-ups in the last " +
+                             daysText(windowDays));
+    FirstDateText->setText(dateText(summary.firstDay));
+    LastDateText->setText(dateText(today));
+    CurrentStreakText->setText("Current streak: " + daysText(summary.currentStreak));
+    BestStreakText->setText("Best streak: " + daysText(summary.bestStreak));
+    BestDayText->setText(summary.bestDay ? "Best day: " + grouped(summary.bestDay->total) +
+                                               " on " + dateText(summary.bestDay->day)
+                                         : "Best day: none yet");
+    const auto bad = days.unreadable.size();
+    NoticeText->setText(bad == 0 ? ""
+                        : bad == 1
+                            ? "1 day could not be read and is left out"
+                            : culture.formatInt(static_cast<std::int64_t>(bad)) +
+                                  " days could not be read and are left out");
+    if (bad) s.log->log("progress: unreadable day logs left out: " + std::to_string(bad));
+}
+
+void Progress::layOutBars(const core::ProgressSummary& summary, double scale) {
+    auto& sc = scene();
+    const std::size_t n = summary.window.size();
+    // The bars are made again only when the window's length changes.
+    if (Bars->childCount() != n) {
+        while (Bars->childCount()) sc.destroy(Bars->child(Bars->childCount() - 1));
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& bar = sc.instantiate(*BarTemplate, *Bars);
+            bar.setName("Bar" + std::to_string(i));
+        }
+    }
+    const float width = Bars->rect.w;
+    const float height = Bars->rect.h;
+    const float slot = width / static_cast<float>(n);
+    // A narrow slot gives its whole width to the bar; a wide one keeps a gap between bars.
+    const float barWidth = slot >= 4 ? slot * 0.75f : slot;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto& bar = static_cast<engine::Image&>(Bars->child(i));
+        bar.rect = {slot * static_cast<float>(i) + (slot - barWidth) / 2, 0, barWidth, height};
+        const auto& total = summary.window[i];
+        bar.setShown(total.has_value());
+        bar.setFillAmount(total ? static_cast<float>(std::max(*total, 0) / scale) : 0.0f);
+    }
+    const float goalY =
+        Bars->rect.y + height * static_cast<float>(1.0 - core::kDailyGoal / scale);
+    GoalLine->rect.y = goalY - GoalLine->rect.h / 2;
+    // The legend stays at the top: beside the line it would cover the bars that pass the goal.
+    GoalText->setText("Goal " + services().culture->formatGrouped(core::kDailyGoal));
+}
+
+void Progress::MakeTimeLapse() {
+    if (making_) return;
+    making_ = true;
+    TimeLapseButton->setInteractable(false);
+    ShareButton->setInteractable(false);
+    startRoutine(timeLapse());
+}
+
+engine::Routine Progress::timeLapse() {
+    const auto& s = services();
+    const auto finish = [this](const std::string& text) {
+        making_ = false;
+        TimeLapseButton->setInteractable(true);
+        ShareButton->setInteractable(lastTimeLapse_.has_value());
+        TimeLapseText->setText(text);
+    };
+    std::vector<DailyPhoto> photos;
+    try {
+        photos = listDailyPhotos(core::picsFolderPath(s.paths.dataRoot.string()));
+    } catch (const std::exception& e) {
+        s.log->log(std::string("time-lapse: ") + e.what());
+        ShowToast(*s.bridge, "The time-lapse was not made: the photos could not be read (" +
+                                 core::reasonOf(e) + ")");
+        finish("");
+        co_return;
+    }
+    if (photos.empty()) {
+        ShowToast(*s.bridge, "No daily photos yet: take one from the home screen first");
+        finish("");
+        co_return;
+    }
+
+    TimeLapseBuilder builder;
+    std::size_t skipped = 0;
+    const auto steps = static_cast<float>(photos.size() + 1);  // the last step writes the file
+    TimeLapseBar->setShown(true);
+    for (std::size_t i = 0; i < photos.size(); ++i) {
+        TimeLapseBar->setFillAmount(static_cast<float>(i) / steps);
+        TimeLapseText->setText("Photo " + s.culture->formatInt(static_cast<std::int64_t>(i + 1)) +
+                               " of " +
+                               s.culture->formatInt(static_cast<std::int64_t>(photos.size())));
+        co_await engine::WaitForEndOfFrame{};
+        const DailyPhoto& photo = photos[i];
+        try {
+            const auto bytes = core::readAllBytes(photo.file);
+            const auto texture = s.images->decodePng(bytes);
+            const float rotation = s.prefs->getFloat(core::photoRotationKey(photo.dayKey));
+            const auto date = core::dateOfDayNumber(photo.day);
+            builder.addFrame(texture.width, texture.height, texture.rgba.data(), rotation,
+                             s.culture->shortDate(date), date.toIsoString().substr(0, 10));
+        } catch (const std::exception& e) {
+            // One damaged photo costs its frame, not the whole time-lapse.
+            ++skipped;
+            s.log->log("time-lapse: photo " + photo.file.string() + " left out: " + e.what());
+        }
+    }
+    TimeLapseBar->setFillAmount(static_cast<float>(photos.size()) / steps);
+    TimeLapseText->setText("Writing the GIF...");
+    co_await engine::WaitForEndOfFrame{};
+
+    TimeLapseBar->setShown(false);
+    if (builder.frameCount() == 0) {
+        ShowToast(*s.bridge, "The time-lapse was not made: none of the photos could be read");
+        finish("");
+        co_return;
+    }
+    try {
+        std::filesystem::create_directories(s.paths.gallery);
+        const auto path = timeLapsePath(s.paths.gallery, s.clock->localNow());
+        const std::size_t frames = builder.frameCount();
+        builder.write(path);
+        lastTimeLapse_ = path;
+        s.log->log("time-lapse written to " + path.string() + " (" +
+                   std::to_string(frames) + " frames)");
+        std::string text = "Time-lapse saved as " + path.string();
+        if (skipped)
+            text += skipped == 1 ? " (1 photo could not be read)"
+                                 : " (" + std::to_string(skipped) + " photos could not be read)";
+        ShowToast(*s.bridge, text);
+        finish(s.culture->formatInt(static_cast<std::int64_t>(frames)) + " frames");
+    } catch (const std::exception& e) {
+        s.log->log(std::string("time-lapse not written: ") + e.what());
+        ShowToast(*s.bridge, "The time-lapse was not saved (" + core::reasonOf(e) + ")");
+        finish("");
+    }
+}
+
+void Progress::ShareTimeLapse() {
+    const auto& s = services();
+    if (!lastTimeLapse_ || !std::filesystem::exists(*lastTimeLapse_)) {
+        ShowToast(*s.bridge, "Make a time-lapse first");
+        return;
+    }
+    s.share->share({*lastTimeLapse_, shareSubject_, shareText_, shareLink_});
+}
+
+}  // namespace pm::app

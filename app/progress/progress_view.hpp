@@ -1,0 +1,63 @@
+#pragma once
+// Progress: the chart of daily totals over the last 30, 90 or 365 days (days without a DayLog
+// are gaps), the goal as a line, the current and best streaks and the best day; and the
+// time-lapse of every daily photo as a GIF in the gallery folder. It reads the DayLogs and
+// photos afresh each time its view opens and writes nothing but the GIF.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/progress_days.hpp"
+#include "platform/engine/controller.hpp"
+#include "platform/engine/widgets.hpp"
+
+namespace pm::app {
+
+class Progress final : public engine::Controller {
+  public:
+    void describe(engine::Description& d) override;
+    // The view was shown: the chart from the files as they are now.
+    void onEnable() override;
+
+    // Rebuilds the chart for the window the drop-down names.
+    void PopulateChart();
+    void OnWindowChanged();
+    // Starts the time-lapse (one photo per drawn frame); the button waits until it ends.
+    void MakeTimeLapse();
+    // Offers the last time-lapse written in this run through the share sheet.
+    void ShareTimeLapse();
+
+    engine::Dropdown* WindowDropdown = nullptr;
+    engine::Widget* Bars = nullptr;           // holds one copy of BarTemplate per day
+    engine::Image* BarTemplate = nullptr;     // hidden; its fill is the day's share of the scale
+    engine::Image* GoalLine = nullptr;
+    engine::Label* GoalText = nullptr;
+    engine::Label* FirstDateText = nullptr;
+    engine::Label* LastDateText = nullptr;
+    engine::Label* WindowTotalText = nullptr;
+    engine::Label* CurrentStreakText = nullptr;
+    engine::Label* BestStreakText = nullptr;
+    engine::Label* BestDayText = nullptr;
+    engine::Label* NoticeText = nullptr;      // days left out because their file is damaged
+    engine::Button* TimeLapseButton = nullptr;
+    engine::Button* ShareButton = nullptr;
+    engine::Image* TimeLapseBar = nullptr;    // fill = frames done / frames in all
+    engine::Label* TimeLapseText = nullptr;
+    std::vector<std::int32_t> WindowDays;     // the drop-down's options, in days
+
+  private:
+    engine::Routine timeLapse();
+    void layOutBars(const core::ProgressSummary& summary, double scale);
+    [[nodiscard]] std::string daysText(int days) const;
+    [[nodiscard]] std::string dateText(core::DayNumber day) const;
+
+    std::string shareSubject_ = "Pushups are Great!";
+    std::string shareText_ = "Look at my results!";
+    std::string shareLink_;
+    std::optional<std::filesystem::path> lastTimeLapse_;
+    bool making_ = false;
+};
+
+}  // namespace pm::app
