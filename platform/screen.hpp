@@ -18,9 +18,10 @@ class Screen {
     [[nodiscard]] virtual int width() const = 0;
     [[nodiscard]] virtual int height() const = 0;
     [[nodiscard]] virtual ScreenRect safeArea() const = 0;
-    // Copies the drawn screen into `into` at (destX, destY). The rectangle is given with y counted
-    // up from the bottom edge of the screen; what does not fit the texture is dropped. Only valid
-    // after the frame has been drawn (routines waiting for the end of the frame).
+    // Copies a rectangle of the drawn screen into `into`. The rectangle and (destX, destY) are both
+    // counted from the lower-left corner, y up: the rectangle's lower-left pixel lands at
+    // (destX, destY) of the texture. What does not fit the texture is dropped. Only valid after
+    // the frame has been drawn (routines waiting for the end of the frame).
     virtual void readPixels(const ScreenRect& rect, Texture& into, int destX, int destY) = 0;
 };
 

@@ -93,8 +93,8 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::Opener opener;
     opener.onFailure = [&](const fs::path& path, const std::string& why) {
         log.log("open " + path.string() + ": " + why);
-        toasts.show("Could not open " + path.string(), desktop::ToastOverlay::kLongSeconds,
-                    clock.monotonic());
+        toasts.show("Could not open " + path.string() + " (" + why + ")",
+                    desktop::ToastOverlay::kLongSeconds, clock.monotonic());
     };
     desktop::ShareOverlay share(
         images, log, opener,

@@ -36,6 +36,7 @@ void StatsManager::describe(engine::Description& d) {
     d.handlerWithInt("ShowSelection", [this](int j) { ShowSelection(j); });
     d.handler("updateTodayThumbnail", [this] { updateTodayThumbnail(); });
     d.handlerWithInt("test", [this](int i) { test(i); });
+    describeComparison(d);
 }
 
 void StatsManager::update() {

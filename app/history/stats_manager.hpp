@@ -7,6 +7,8 @@
 //   app/history/stats_manager.cpp    the list, the overview and the date text of a file
 //   app/history/stats_detail.cpp     the detail of one day and today's thumbnail
 //   app/history/photo_thumbnails.*   the list's thumbnails, decoded as rows come into view
+//   app/history/stats_compare.cpp    the before/after comparison of two photos
+//   app/history/stats_export.cpp     saving the comparison to the gallery and sharing it
 //
 // Unlike a literal reading of each file in turn, one damaged day never hides the others: a day
 // whose total cannot be read is listed with what can be read and left out of the grand total, and
@@ -21,7 +23,10 @@
 #include "core/file_io.hpp"
 #include "platform/engine/controller.hpp"
 #include "platform/engine/picture.hpp"
+#include "platform/engine/routine.hpp"
 #include "platform/engine/widgets.hpp"
+#include "platform/screen.hpp"
+#include "platform/texture.hpp"
 
 namespace pm::app {
 
@@ -41,6 +46,20 @@ class StatsManager final : public engine::Controller {
     void updateTodayThumbnail();
     void test(std::int32_t i);
 
+    // --- Before/after comparison (stats_compare.cpp) ---
+    void AccessBeforeAfter();
+    void OnChangeBefore();
+    void OnChangeAfter();
+
+    // --- Save and share (stats_export.cpp) ---
+    void DownloadBeforeAfter();
+    void ShareBeforeAfter();
+    // The rectangle's box on the screen in pixels (y down), centred on its position.
+    [[nodiscard]] platform::ScreenRect RectToScreenSpace(const engine::Widget& rect) const;
+    // Announces a new gallery file to the phone's media scanner.
+    void scanFile(const std::string& filePath);
+    void onApplicationFocus(bool hasFocus) override;
+
     // --- Fields, as the views index them ---
     std::vector<core::FileRecord> Files;  // the DayLogs, oldest first
     std::vector<std::string> pics;        // the Pics folder's files, in listing order
@@ -58,7 +77,23 @@ class StatsManager final : public engine::Controller {
     engine::Button* I = nullptr;  // the day's photo, pressed to take today's
     engine::PicturePtr NoSir;
 
+    std::vector<core::FileRecord> picFiles;  // the photos, oldest first, as the options list them
+    engine::Dropdown* BeforeDropdown = nullptr;
+    engine::Dropdown* AfterDropdown = nullptr;
+    engine::Widget* BeforeAfterFrame = nullptr;  // after photo, its date, before photo, its date
+    engine::Image* TestImage = nullptr;          // the last picture saved or shared
+    bool isFocus = true;
+
   private:
+    void describeComparison(engine::Description& d);
+    // Shows the photo file in child `imageChild` of the frame and its date in the child after it.
+    void showComparisonPhoto(std::size_t imageChild, const core::FileRecord& file,
+                             bool logRotationKey);
+    [[nodiscard]] platform::TexturePtr frameTexture() const;
+    void captureInto(platform::Texture& texture) const;
+    engine::Routine SaveScreenshot(platform::TexturePtr texture, std::string savepath);
+    engine::Routine ShareScreenshotInAndroid();
+
     // The full path of the first file in `pics` whose path holds the day's name + ".png", and its
     // index; -1 when the day has no photo.
     [[nodiscard]] std::ptrdiff_t photoIndexOf(const core::FileRecord& file) const;

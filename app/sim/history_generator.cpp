@@ -100,7 +100,12 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
     std::filesystem::create_directories(data);
     std::filesystem::create_directories(pics);
     std::mt19937 rng(shape.seed);
-    std::vector<std::pair<std::filesystem::path, unsigned>> photos;
+    struct Photo {
+        std::filesystem::path file;
+        unsigned seed;
+        core::LocalDateTime taken;
+    };
+    std::vector<Photo> photos;
     for (int d = 0; d < shape.days; ++d) {
         const core::LocalDateTime day =
             today.date().plusMicros(-static_cast<std::int64_t>(shape.days - 1 - d) * kMicrosPerDay);
@@ -122,7 +127,9 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
         core::writeAllTextAtomic(log, core::joinLines(lines));
         setFileTime(log, day.plusMicros(static_cast<std::int64_t>(minute) * 60'000'000));
         if (d >= shape.days - shape.photos) {
-            photos.emplace_back(pics / (key + ".png"), shape.seed * 7919u + static_cast<unsigned>(d));
+            // Taken on its day, so the photos too are in day order by creation time.
+            photos.push_back({pics / (key + ".png"), shape.seed * 7919u + static_cast<unsigned>(d),
+                              day.plusMicros(static_cast<std::int64_t>(minute) * 60'000'000)});
             // Most photos are taken upright; some with the phone turned.
             const int turn = std::uniform_int_distribution<int>(0, 9)(rng);
             prefs.setFloat(core::photoRotationKey(key), turn == 0 ? 90.0f : 0.0f);
@@ -138,8 +145,9 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
             try {
                 for (std::size_t i = k; i < photos.size(); i += workers) {
                     const auto bytes = platform::encodePng(
-                        cameraLikePhoto(shape.photoWidth, shape.photoHeight, photos[i].second), false);
-                    core::writeAllBytesAtomic(photos[i].first, bytes);
+                        cameraLikePhoto(shape.photoWidth, shape.photoHeight, photos[i].seed), false);
+                    core::writeAllBytesAtomic(photos[i].file, bytes);
+                    setFileTime(photos[i].file, photos[i].taken);
                 }
             } catch (...) {
                 std::lock_guard lock(failureMutex);

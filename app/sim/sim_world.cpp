@@ -118,6 +118,8 @@ void SimWorld::start() {
     };
     loop_ = std::make_unique<platform::headless::ManualLoop>(*engine_, device_.clock);
     permissionRequestsAtStart_ = device_.camera.permissionRequests();
+    sharesAtStart_ = device_.share.requests.size();
+    broadcastsAtStart_ = device_.bridge.broadcasts.size();
     engine_->launch();
     if (const auto& r = prefs_->recovery())
         announceSettingsRecovery(s, {r->keptAside.filename().string(), r->dropped, r->rewriteError});

@@ -79,6 +79,9 @@ class SimWorld {
     [[nodiscard]] static std::string widgetText(const engine::Widget& w);
     // Layout and picture expectations (sim_expect_layout.cpp); false when `what` is none of them.
     bool expectLayout(const Command& c);
+    // Share-sheet, media-scan, capture and routine expectations (sim_expect_share.cpp); false
+    // when `what` is none of them.
+    bool expectSharing(const Command& c);
     // {data}, {gallery} and {cwd} in a text become the run's absolute folders.
     [[nodiscard]] std::string withRunPaths(std::string text) const;
 
@@ -102,6 +105,8 @@ class SimWorld {
     std::vector<std::filesystem::path> readOnly_;  // made writable again before removal
     double mark_ = 0;
     int permissionRequestsAtStart_ = 0;
+    std::size_t sharesAtStart_ = 0;
+    std::size_t broadcastsAtStart_ = 0;
     std::size_t toastsSeen_ = 0;
     std::optional<platform::Texture> drawn_;
     // Made on the first capture; null when the runner has no renderer.

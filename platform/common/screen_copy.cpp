@@ -8,13 +8,13 @@ namespace pm::platform {
 void copyScreenRect(const Texture& screen, const ScreenRect& rect, Texture& into, int destX,
                     int destY) {
     const int rx = static_cast<int>(std::floor(rect.x));
+    const int ry = static_cast<int>(std::floor(rect.y));
     const int rw = static_cast<int>(std::floor(rect.width));
     const int rh = static_cast<int>(std::floor(rect.height));
-    // Top row of the rectangle in the picture's own rows (top to bottom).
-    const int top = screen.height - static_cast<int>(std::floor(rect.y)) - rh;
-    for (int row = 0; row < rh; ++row) {
-        const int sy = top + row;
-        const int dy = destY + row;
+    for (int k = 0; k < rh; ++k) {
+        // Row k of the rectangle, counted up from its bottom, in both pictures' own rows.
+        const int sy = screen.height - 1 - (ry + k);
+        const int dy = into.height - 1 - (destY + k);
         if (sy < 0 || sy >= screen.height || dy < 0 || dy >= into.height) continue;
         for (int col = 0; col < rw; ++col) {
             const int sx = rx + col;

@@ -3,6 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <cstring>
 
 extern char** environ;
@@ -27,7 +28,7 @@ bool Opener::open(const std::filesystem::path& path) {
     pid_t pid = 0;
     const int err = posix_spawnp(&pid, program_.c_str(), nullptr, nullptr, argv.data(), environ);
     if (err != 0) {
-        fail(path, program_ + ": " + std::strerror(err));
+        fail(path, err == ENOENT ? program_ + " is not installed" : program_ + ": " + std::strerror(err));
         return false;
     }
     children_.push_back({pid, path});

@@ -31,6 +31,7 @@ float SharePainter::drawText(const std::string& text, const Style& s, const Box&
     spec.pixelSize = static_cast<int>(std::lround(s.fontSize.value_or(30)));
     spec.bold = s.bold.value_or(false);
     spec.wrapWidth = static_cast<int>(area.w);
+    spec.breakWords = true;
     spec.align = center ? HAlign::Center : HAlign::Left;
     spec.pixelSize = text_.fittingSize(spec, static_cast<int>(area.w) + 1,
                                        static_cast<int>(area.h) + 1, center);

@@ -58,19 +58,50 @@ class LineBuilder {
         x_ = (x_ / stop + 1) * stop;
         runX_ = x_;
     }
-    void word(const std::string& w, int wrapWidth) {
+    void word(const std::string& w, int wrapWidth, bool breakLong) {
         if (wrapWidth > 0 && (!line_.runs.empty() || !run_.empty() || runX_ > 0)) {
             const int end = runX_ + measure_(trimRight(run_ + w));
             if (end > wrapWidth) {
                 newLine();
                 run_ = w;
+                if (breakLong) cutLongRun(wrapWidth);
                 return;
             }
         }
         run_ += w;
+        if (breakLong) cutLongRun(wrapWidth);
     }
 
   private:
+    // While the run starts its line and is wider than the line, moves its tail to the next line.
+    void cutLongRun(int wrapWidth) {
+        while (wrapWidth > 0 && line_.runs.empty() && runX_ == 0 &&
+               measure_(trimRight(run_)) > wrapWidth) {
+            std::size_t fit = 0;
+            for (std::size_t i = nextChar(run_, 0); i <= run_.size(); i = nextChar(run_, i)) {
+                if (measure_(run_.substr(0, i)) > wrapWidth) break;
+                fit = i;
+                if (i == run_.size()) break;
+            }
+            if (fit == 0) fit = nextChar(run_, 0);  // at least one character a line
+            std::size_t cut = fit;
+            if (const auto mark = run_.find_last_of("/-", fit - 1);
+                mark != std::string::npos && mark > 0)
+                cut = mark + 1;
+            if (cut >= run_.size()) break;  // one character wider than the line stays
+            std::string rest = run_.substr(cut);
+            run_.resize(cut);
+            newLine();
+            run_ = std::move(rest);
+        }
+    }
+    static std::size_t nextChar(const std::string& s, std::size_t i) {
+        if (i >= s.size()) return s.size() + 1;
+        ++i;
+        while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+        return i;
+    }
+
     const MeasureFn& measure_;
     std::vector<TextLine>& lines_;
     TextLine line_;
@@ -82,7 +113,7 @@ class LineBuilder {
 }  // namespace
 
 std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measure, int wrapWidth,
-                                 int tabStop) {
+                                 int tabStop, bool breakLongWords) {
     std::vector<TextLine> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -95,7 +126,7 @@ std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measu
             if (t == "\t")
                 builder.tab(tabStop);
             else
-                builder.word(t, wrapWidth);
+                builder.word(t, wrapWidth, breakLongWords);
         }
         builder.newLine();
         start = end + 1;

@@ -1,7 +1,9 @@
 #pragma once
 // Breaks a text into lines of runs: "\n" starts a line, "\t" moves to the next tab stop, and with
-// a wrap width words that would pass it move to a new line. Measuring is left to the caller so the
-// rules can be checked without a font.
+// a wrap width words that would pass it move to a new line. A word longer than a whole line stays
+// whole unless `breakLongWords` asks for it to be cut (after its last '/' or '-' that fits, else
+// after its last character that fits), as a file path in a message must. Measuring is left to the
+// caller so the rules can be checked without a font.
 
 #include <functional>
 #include <string>
@@ -22,6 +24,7 @@ struct TextLine {
 using MeasureFn = std::function<int(const std::string&)>;
 
 [[nodiscard]] std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measure,
-                                               int wrapWidth, int tabStop);
+                                               int wrapWidth, int tabStop,
+                                               bool breakLongWords = false);
 
 }  // namespace pm::platform::desktop

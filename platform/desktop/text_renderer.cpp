@@ -64,7 +64,7 @@ const TextBlock& TextRenderer::block(const TextSpec& spec) {
     const auto measure = [&](const std::string& s) {
         return lineWidth(s, spec.pixelSize, spec.bold);
     };
-    const auto lines = layoutText(spec.text, measure, spec.wrapWidth, spec.tabStop);
+    const auto lines = layoutText(spec.text, measure, spec.wrapWidth, spec.tabStop, spec.breakWords);
     const int skip = TTF_FontLineSkip(f);
     int width = 0;
     bool anyText = false;
@@ -112,7 +112,7 @@ int TextRenderer::fittingSize(const TextSpec& spec, int maxWidth, int maxHeight,
     }
     const auto fitsAt = [&](int size, int wrapWidth) {
         const auto measure = [&](const std::string& s) { return lineWidth(s, size, spec.bold); };
-        const auto lines = layoutText(spec.text, measure, wrapWidth, spec.tabStop);
+        const auto lines = layoutText(spec.text, measure, wrapWidth, spec.tabStop, spec.breakWords);
         int width = 0;
         for (const auto& l : lines) width = std::max(width, l.width);
         const int height = lineHeight(size, spec.bold) * static_cast<int>(lines.size());

@@ -22,6 +22,7 @@ struct TextSpec {
     int pixelSize = 32;
     bool bold = false;
     int wrapWidth = 0;  // 0 = no wrapping
+    bool breakWords = false;  // cut a word longer than the wrap width (paths in messages)
     int tabStop = 80;
     HAlign align = HAlign::Left;
     auto operator<=>(const TextSpec&) const = default;

@@ -82,7 +82,7 @@ TEST(OpenerTest, SaysWhenTheOpenerIsMissingOrFails) {
         const char* reason;
     };
     const Case cases[] = {
-        {"no such program", (tmp / "no-such-opener").string(), false, "No such file"},
+        {"no such program", (tmp / "no-such-opener").string(), false, "is not installed"},
         {"an opener that exits with an error", "false", true, "exited with status 1"},
     };
     for (const auto& c : cases) {

@@ -50,5 +50,26 @@ TEST(TextLayout, BreaksTabsAndWraps) {
         EXPECT_EQ(describe(layoutText(c.text, measure, c.wrap, c.tab)), c.expected) << c.text;
 }
 
+// A message naming a file by its path must show all of it, so a path longer than a line is cut.
+TEST(TextLayout, CutsWordsLongerThanALineWhereAsked) {
+    struct Case {
+        const char* text;
+        int wrap;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/home/ana/Pictures/x.png Saved", 100,
+         "[0:/home/ana/|w100][0:Pictures/|w90][0:x.png |w50][0:Saved|w50]"},
+        {"abcdefghij", 40, "[0:abcd|w40][0:efgh|w40][0:ij|w20]"},
+        {"ab abcdefgh", 40, "[0:ab |w20][0:abcd|w40][0:efgh|w40]"},
+        {"a-very-long", 50, "[0:a-|w20][0:very-|w50][0:long|w40]"},
+        {"short", 100, "[0:short|w50]"},
+        // A line too narrow for one character still holds one.
+        {"abc", 5, "[0:a|w10][0:b|w10][0:c|w10]"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(layoutText(c.text, measure, c.wrap, 80, true)), c.expected) << c.text;
+}
+
 }  // namespace
 }  // namespace pm::platform::desktop
