@@ -597,9 +597,10 @@ void SceneRenderer::drawToasts(const engine::StyleSheet& styles,
         spec.pixelSize = static_cast<int>(std::lround(s.fontSize.value_or(30)));
         spec.bold = s.bold.value_or(false);
         spec.wrapWidth = kScreenWidth - 160 - static_cast<int>(2 * padX);
-        spec.breakWords = true;  // a toast may name a file by its whole path
+        // A toast may name a file by its whole path: a word longer than the line is cut after
+        // a '/' rather than run off the screen, and a message too tall is set smaller.
+        spec.breakWords = true;
         spec.align = HAlign::Center;
-        // A word longer than the line (a path) is set smaller rather than run off the screen.
         spec.pixelSize = text_.fittingSize(spec, spec.wrapWidth + 1, kScreenHeight / 2, false);
         const TextBlock& block = text_.block(spec);
         const float w = static_cast<float>(block.width) + 2 * padX;
