@@ -12,10 +12,11 @@ inline constexpr std::string_view kAverageTime = "AverageTime";
 inline constexpr float kAverageTimeWhenAbsent = 3.0f;
 inline constexpr float kMinAverageTime = 0.5f;
 inline constexpr float kMaxAverageTime = 99.0f;
-// A stored average is used when it is a period the average field could hold: above 0, finite, at
-// most 99. Anything else reads as absent.
+// A stored average is used when it is a period the average field could hold: from 0.5 to 99 (the
+// field and the recording both clamp to that range). Anything else reads as absent; a tiny
+// positive one would otherwise count thousands of push-ups a frame.
 [[nodiscard]] inline bool isUsableAverageTime(float seconds) {
-    return seconds > 0 && seconds <= kMaxAverageTime;  // false for NaN; +inf is above 99
+    return seconds >= kMinAverageTime && seconds <= kMaxAverageTime;  // false for NaN; +inf is above 99
 }
 
 // int, 0 or 1: whether the last session ran in metronome mode / had ticks on. Written at every
