@@ -188,13 +188,18 @@ void BM_History(benchmark::State& state) {
         state.SetIterationTime(open);
 
         std::vector<double> frames;
+        double engineTime = 0;  // of which the engine's frame (the app's own work), the rest drawing
         while (app->list->scrollY() + 0.5f < app->stats->UIContentTransform->rect.h - app->list->rect.h) {
             const auto f0 = Clock::now();
             app->list->scrollBy(kScrollPerFrame);
             app->frame();
+            const auto f1 = Clock::now();
             app->draw();
             frames.push_back(seconds(Clock::now() - f0));
+            engineTime += seconds(f1 - f0);
         }
+        state.counters["frame_engine_mean_ms"] =
+            frames.empty() ? 0 : engineTime / static_cast<double>(frames.size()) * 1000;
         std::sort(frames.begin(), frames.end());
         f.openMs = open * 1000;
         f.worstFrameMs = frames.empty() ? 0 : frames.back() * 1000;
