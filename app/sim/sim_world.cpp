@@ -351,6 +351,13 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "screenshot") {
         need(2, "screenshot FILE");
         screenshot(w[1].text);
+    } else if (verb == "save") {
+        // save PATH FILE: a file of the run kept where the runner was started (as screenshot).
+        need(3, "save PATH FILE");
+        const std::filesystem::path to = w[2].text;
+        std::filesystem::copy_file(filePath(w[1].text),
+                                   to.is_absolute() ? to : previousCwd_ / to,
+                                   std::filesystem::copy_options::overwrite_existing);
     } else {
         throw ScriptError(c.line, "unknown command '" + verb + "'");
     }
