@@ -46,7 +46,9 @@ void Progress::describe(engine::Description& d) {
 }
 
 void Progress::onEnable() {
-    ShareButton->setInteractable(lastTimeLapse_.has_value());
+    // A time-lapse under way keeps running while the view is away; its buttons wait for it.
+    ShareButton->setInteractable(!making_ && lastTimeLapse_.has_value());
+    TimeLapseButton->setInteractable(!making_);
     PopulateChart();
 }
 
