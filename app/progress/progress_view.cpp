@@ -18,7 +18,6 @@ constexpr double kHeadroom = 1.1;
 }  // namespace
 
 void Progress::describe(engine::Description& d) {
-    using engine::Need;
     d.bind("WindowDropdown", WindowDropdown);
     d.bind("Bars", Bars);
     d.bind("BarTemplate", BarTemplate);
@@ -36,9 +35,6 @@ void Progress::describe(engine::Description& d) {
     d.bind("TimeLapseBar", TimeLapseBar);
     d.bind("TimeLapseText", TimeLapseText);
     d.integers("WindowDays", WindowDays);
-    d.text("ShareSubject", shareSubject_, Need::Optional);
-    d.text("ShareText", shareText_, Need::Optional);
-    d.text("ShareLink", shareLink_, Need::Optional);
     d.handler("PopulateChart", [this] { PopulateChart(); });
     d.handler("OnWindowChanged", [this] { OnWindowChanged(); });
     d.handler("MakeTimeLapse", [this] { MakeTimeLapse(); });
@@ -229,7 +225,9 @@ void Progress::ShareTimeLapse() {
         ShowToast(*s.bridge, "Make a time-lapse first");
         return;
     }
-    s.share->share({*lastTimeLapse_, shareSubject_, shareText_, shareLink_});
+    // The same subject, text and link as a shared comparison.
+    s.share->share({*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT,
+                    PRESSMARK_SHARE_LINK});
 }
 
 }  // namespace pm::app

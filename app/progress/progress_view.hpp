@@ -53,9 +53,6 @@ class Progress final : public engine::Controller {
     [[nodiscard]] std::string daysText(int days) const;
     [[nodiscard]] std::string dateText(core::DayNumber day) const;
 
-    std::string shareSubject_ = "Pushups are Great!";
-    std::string shareText_ = "Look at my results!";
-    std::string shareLink_;
     std::optional<std::filesystem::path> lastTimeLapse_;
     bool making_ = false;
 };

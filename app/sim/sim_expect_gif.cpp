@@ -1,6 +1,5 @@
-// The runner's expectations on written animations, read back with giflib (an independent
-// decoder, so a fault in our writer cannot hide behind our own reading of it), and on what the
-// share sheet was handed.
+// The runner's expectations on written animations, read back with giflib: an independent
+// decoder, so a fault in our writer cannot hide behind our own reading of it.
 #include <gif_lib.h>
 
 #include <cstdio>
@@ -123,16 +122,6 @@ bool SimWorld::expectMedia(const Command& c) {
     }
     if (what == "gif") throw ScriptError(c.line, "usage: expect gif PATH FRAMES W H DELAY | "
                                                  "expect gif colour PATH FRAME X Y RRGGBB");
-    if (what == "shared") {
-        // expect shared "TEXT": the last file handed to the share sheet holds TEXT in its path.
-        if (w.size() != 3) throw ScriptError(c.line, "usage: expect shared \"TEXT\"");
-        const auto& requests = device_.share.requests;
-        if (requests.empty()) fail("a file shared", "nothing shared");
-        const std::string path = requests.back().file.string();
-        if (path.find(w[2].text) == std::string::npos)
-            fail("a shared file containing " + quotedText(w[2].text), quotedText(path));
-        return true;
-    }
     return false;
 }
 

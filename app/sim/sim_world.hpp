@@ -55,7 +55,7 @@ class SimWorld {
     void expect(const Command& c);
     // Expectations on notifications, channels and ad loads; false when `c` is none of them.
     bool expectDevice(const Command& c);
-    // Written GIFs (read back with giflib) and the share sheet.
+    // Written GIFs, read back with giflib.
     bool expectMedia(const Command& c);
     void seedFile(const Command& c);
     void generate(const Command& c);  // sim_generate.cpp
