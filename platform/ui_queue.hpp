@@ -12,8 +12,22 @@ namespace pm::platform {
 class UiQueue {
   public:
     void post(std::function<void()> fn) {
+        std::function<void()> wake;
+        {
+            std::lock_guard lock(mutex_);
+            pending_.push_back(std::move(fn));
+            wake = wake_;
+        }
+        if (wake) wake();
+    }
+    [[nodiscard]] bool empty() {
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(fn));
+        return pending_.empty();
+    }
+    // Called after every post, on the posting thread: a loop asleep until input wakes through it.
+    void setWake(std::function<void()> wake) {
+        std::lock_guard lock(mutex_);
+        wake_ = std::move(wake);
     }
     // Takes every call posted so far; calls posted while they run wait for the next drain.
     std::vector<std::function<void()>> take() {
@@ -24,6 +38,7 @@ class UiQueue {
   private:
     std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
+    std::function<void()> wake_;
 };
 
 }  // namespace pm::platform

@@ -35,6 +35,8 @@ class CameraScript final : public engine::Controller {
     void start() override;
     void onEnable() override;
     void update() override;
+    // The preview changes every frame while the camera view is open.
+    [[nodiscard]] bool animating() const override { return !idle_; }
 
     void SwitchCamera();
     void TakePic();

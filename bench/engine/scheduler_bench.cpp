@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -69,7 +70,9 @@ struct Load final : engine::Controller {
     void late(double due) { lateness->push_back((now() - due) * 1000.0); }
 };
 
-void runLoop(benchmark::State& state, bool wakeForCalls) {
+// `idle`: the desktop's loop, which draws only what changed and between changes sleeps until
+// input (none comes here) or the next call.
+void runLoop(benchmark::State& state, bool wakeForCalls, bool idle = false) {
     std::vector<double> lateness;
     for (auto _ : state) {
         state.PauseTiming();
@@ -92,9 +95,20 @@ void runLoop(benchmark::State& state, bool wakeForCalls) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(t - clock.monotonic()));
             },
             wakeForCalls);
+        engine::FrameHooks hooks;
+        if (idle) {
+            pacer.idleUntilInput(
+                [&clock](double until) {
+                    std::this_thread::sleep_for(
+                        std::chrono::duration<double>(until - clock.monotonic()));
+                    return false;
+                },
+                [] { return std::numeric_limits<double>::infinity(); });
+            hooks.draw = [&engine] { engine.scene().takeChanged(); };
+        }
         load->go();
         const double end = clock.monotonic() + 3.0;
-        while (clock.monotonic() < end) pacer.frameThenWait({});
+        while (clock.monotonic() < end) pacer.frameThenWait(hooks);
     }
     std::sort(lateness.begin(), lateness.end());
     auto at = [&](double q) {
@@ -114,9 +128,13 @@ void BM_LatenessWakingForCalls(benchmark::State& state) {
 void BM_LatenessOncePerFrame(benchmark::State& state) {
     runLoop(state, false);
 }
+void BM_LatenessIdleBetweenChanges(benchmark::State& state) {
+    runLoop(state, true, true);
+}
 
 BENCHMARK(BM_LatenessWakingForCalls)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_LatenessOncePerFrame)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_LatenessIdleBetweenChanges)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

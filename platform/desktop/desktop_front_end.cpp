@@ -1,6 +1,10 @@
 #include "platform/desktop/desktop_front_end.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <thread>
 
 #include "platform/desktop/screenshot.hpp"
@@ -88,13 +92,64 @@ void DesktopFrontEnd::run(const RunOptions& options) {
     engine::FramePacer pacer(engine_, clock_, [this](double t) {
         std::this_thread::sleep_until(clock_.timePointOf(t));
     });
+    // Idle between changes: a sleeping loop wakes for input, and for events posted from other
+    // threads through an event of its own.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    realWait_ = driver == nullptr || (std::strcmp(driver, "dummy") != 0 &&
+                                      std::strcmp(driver, "offscreen") != 0);
+    engine_.services().uiQueue->setWake([] {
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
+    // A run of a given number of frames (a screenshot, a smoke test) counts frames of the clock.
+    if (!options.frames)
+        pacer.idleUntilInput([this](double until) { return waitForInput(until); },
+                             [this] { return nextRedraw(); });
     std::uint64_t frames = 0;
     while (!quit_) {
         pacer.frameThenWait(hooks);
         ++frames;
         if (options.frames && frames >= *options.frames) break;
     }
+    engine_.services().uiQueue->setWake(nullptr);
     if (!options.screenshot.empty()) writeScreenshot(screenshot(), options.screenshot);
+}
+
+bool DesktopFrontEnd::waitForInput(double until) {
+    // A quit taken in the last frame ends the loop at once.
+    if (quit_) return true;
+    for (;;) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            return true;
+        const double left = until - clock_.monotonic();
+        if (left <= 0) return false;
+        if (realWait_) {
+            // Rounded down, so the wait never runs past a due call.
+            const auto ms = static_cast<int>(std::min(left, 1.0) * 1000);
+            if (ms > 0 && SDL_WaitEventTimeout(nullptr, ms) == 1) return true;
+            if (ms == 0) return false;
+        } else {
+            // Nothing to wait on but the clock: look again every 50 ms (a quit signal comes as an
+            // event).
+            std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, 0.05)));
+        }
+    }
+}
+
+double DesktopFrontEnd::nextRedraw() const {
+    const double now = clock_.monotonic();
+    if (!toasts_.empty() || (share_ && share_->isOpen()) ||
+        (ads_ && ads_->showing() != HouseAds::Showing::None))
+        return now;
+    double next = ads_ ? ads_->nextAnswerDue() : std::numeric_limits<double>::infinity();
+    const engine::InteractionState& state = engine_.interaction().state();
+    if (state.editing) {
+        const double blinks = std::floor((now - state.caretSince) / SceneRenderer::kCaretBlink);
+        next = std::min(next, state.caretSince + (blinks + 1) * SceneRenderer::kCaretBlink);
+    }
+    return next;
 }
 
 Texture DesktopFrontEnd::screenshot() const {
@@ -105,6 +160,8 @@ void DesktopFrontEnd::pollInput() {
     syncTextInput();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        // Any event may change what is shown: a press, a hover, a window uncovered or resized.
+        engine_.scene().markChanged();
         handle(e);
         syncTextInput();
     }
@@ -267,6 +324,10 @@ void DesktopFrontEnd::handle(const SDL_Event& e) {
 }
 
 void DesktopFrontEnd::draw() {
+    // The screen target keeps the last drawing, so a frame where nothing changed draws nothing,
+    // and captures at the end of the frame still read what is shown.
+    redraw_ = engine_.scene().takeChanged() || nextRedraw() <= clock_.monotonic();
+    if (!redraw_) return;
     window_.beginDraw();
     engine::InteractionState state = engine_.interaction().state();
     state.now = clock_.monotonic();
@@ -276,6 +337,7 @@ void DesktopFrontEnd::draw() {
 void DesktopFrontEnd::present() {
     // The share sheet and toasts go into the screen target too, so screenshots show them; the
     // captures the app makes at the end of the frame do not.
+    if (!redraw_) return;
     window_.beginDraw();
     if (ads_) adsPainter_.draw(*ads_);
     if (share_) sharePainter_.draw(engine_.scene().styles, *share_);

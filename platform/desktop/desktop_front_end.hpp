@@ -2,7 +2,9 @@
 // The desktop loop: frames at 60 Hz through the engine, drawing into the screen target and
 // presenting it (toasts on top) in the window. Between frames it sleeps until the next frame or the
 // next scheduled call, whichever is sooner, and runs a call that falls due before the next frame at
-// its time rather than up to a frame late. SDL's mouse, wheel, key and text events become the
+// its time rather than up to a frame late. A frame draws only when something shown may have
+// changed, and while nothing wants a frame the loop sleeps until an event or the next call,
+// routine, caret blink or ad answer is due. SDL's mouse, wheel, key and text events become the
 // engine's pointer, wheel, key and text calls; what they do is the engine's.
 
 #include <cstdint>
@@ -72,6 +74,11 @@ class DesktopFrontEnd {
     bool handleAd(const SDL_Event& e);
     // The app has focus while the window has it and no share sheet covers the app.
     void syncFocus();
+    // Blocks until an event is waiting or the clock reads `until`; true when one is waiting.
+    bool waitForInput(double until);
+    // When the front end's own drawing next changes: toasts and open overlays every frame, a
+    // caret at its next blink, an ad's answer when it is due.
+    [[nodiscard]] double nextRedraw() const;
 
     DesktopWindow& window_;
     engine::Engine& engine_;
@@ -87,6 +94,8 @@ class DesktopFrontEnd {
     HouseAds* ads_ = nullptr;
     bool windowFocus_ = true;
     bool quit_ = false;
+    bool redraw_ = true;    // this frame draws: something shown may have changed
+    bool realWait_ = true;  // the video driver can wait for events (not so the dummy driver)
 };
 
 }  // namespace pm::platform::desktop

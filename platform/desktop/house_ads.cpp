@@ -1,6 +1,7 @@
 #include "platform/desktop/house_ads.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace pm::platform::desktop {
@@ -148,6 +149,12 @@ void HouseAds::update() {
         open_->earned = true;
         post(open_->ad, &AdEvents::earnedReward);
     }
+}
+
+double HouseAds::nextAnswerDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& a : answers_) due = std::min(due, a.due);
+    return due;
 }
 
 bool HouseAds::canClose() const {

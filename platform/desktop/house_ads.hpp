@@ -54,6 +54,8 @@ class HouseAds final : public Advertising {
 
     enum class Showing { None, Interstitial, Rewarded };
     [[nodiscard]] Showing showing() const { return open_ ? open_->kind : Showing::None; }
+    // When update() next has an answer to deliver; infinity when none waits.
+    [[nodiscard]] double nextAnswerDue() const;
     [[nodiscard]] bool canClose() const;
     // Whole seconds left on the rewarded card's countdown (0 once earned).
     [[nodiscard]] int secondsLeft() const;

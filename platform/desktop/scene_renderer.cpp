@@ -31,7 +31,6 @@ constexpr float kDefaultFontSize = 32;
 constexpr float kDefaultTabStop = 80;
 // Children of a control that cannot be used are drawn this opaque.
 constexpr float kDisabledOpacity = 0.45f;
-constexpr double kCaretBlink = 0.53;
 
 HAlign alignOf(const Style& s) {
     if (s.align == "center") return HAlign::Center;

@@ -23,6 +23,9 @@ using engine::WidgetStates;
 
 class SceneRenderer {
   public:
+    // Seconds the caret of the field being edited shows, then hides.
+    static constexpr double kCaretBlink = 0.53;
+
     explicit SceneRenderer(SDL_Renderer* renderer);
 
     void draw(const engine::Scene& scene, const InteractionState& state);

@@ -25,6 +25,9 @@ class Controller {
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void update() {}
+    // True while the controller changes what is shown from update() (a live camera picture):
+    // the loop then draws every frame instead of waiting for input or a due call.
+    [[nodiscard]] virtual bool animating() const { return false; }
     virtual void onApplicationFocus(bool /*hasFocus*/) {}
 
     // The class name the scene gives it ("Main").

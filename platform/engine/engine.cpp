@@ -34,6 +34,7 @@ bool Engine::dispatch(std::string_view what, const std::function<void()>& fn) {
 
 bool Engine::dispatch(std::string_view what, std::string_view whatMore,
                       const std::function<void()>& fn) {
+    if (!quiet_) scene_->markChanged();
     try {
         fn();
         return true;
@@ -94,8 +95,10 @@ void Engine::frame(const FrameHooks& hooks) {
     drainUiQueue();
     runDueCalls();
     resumeRoutines(false);
+    quiet_ = true;
     for (auto& c : controllers_)
         if (c->enabled_) dispatch(c->name_, ".update", [&c] { c->update(); });
+    quiet_ = false;
     if (hooks.draw) hooks.draw();
     resumeRoutines(true);
     if (hooks.present) hooks.present();
@@ -155,8 +158,11 @@ void Engine::resumeRoutines(bool endOfFrame) {
             case WaitKind::Until:
                 if (!endOfFrame) {
                     bool holds = false;
-                    if (!dispatch(r->owner->name_ + " routine condition",
-                                  [&] { holds = p.condition && p.condition(); })) {
+                    quiet_ = true;
+                    const bool checked = dispatch(r->owner->name_ + " routine condition",
+                                                  [&] { holds = p.condition && p.condition(); });
+                    quiet_ = false;
+                    if (!checked) {
                         // A condition that throws ends its routine.
                         routines_[i]->routine = Routine{};
                         continue;
@@ -171,6 +177,28 @@ void Engine::resumeRoutines(bool endOfFrame) {
         if (ready) resumeOne(*r);
     }
     std::erase_if(routines_, [](const auto& r) { return r->routine.done(); });
+}
+
+bool Engine::wantsFrame() const {
+    if (scene_->changed() || !services_.uiQueue->empty()) return true;
+    for (const auto& r : routines_) {
+        if (r->routine.done()) continue;
+        const auto& p = r->routine.promise();
+        if (p.wait != WaitKind::Seconds || p.resumeAt <= now()) return true;
+    }
+    for (const auto& c : controllers_)
+        if (c->enabled_ && c->animating()) return true;
+    return false;
+}
+
+double Engine::nextWakeTime() const {
+    double wake = scheduler_.nextDue();
+    for (const auto& r : routines_) {
+        if (r->routine.done()) continue;
+        const auto& p = r->routine.promise();
+        if (p.wait == WaitKind::Seconds && p.resumeAt < wake) wake = p.resumeAt;
+    }
+    return wake;
 }
 
 Controller* Engine::controller(std::string_view name) const {

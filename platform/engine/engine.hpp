@@ -45,6 +45,13 @@ class Engine {
     void runDueCalls();
     [[nodiscard]] double nextDueTime() const { return scheduler_.nextDue(); }
 
+    // Whether a frame is wanted now: app code ran, input came or a posted event waits since the
+    // scene was last drawn, a routine waits on frames or its seconds are up, or a controller
+    // animates. When none holds, a loop may sleep until input or nextWakeTime().
+    [[nodiscard]] bool wantsFrame() const;
+    // The sooner of the next scheduled call and the next routine waiting for seconds.
+    [[nodiscard]] double nextWakeTime() const;
+
     void setFocus(bool hasFocus);
     [[nodiscard]] bool hasFocus() const { return focus_; }
 
@@ -103,6 +110,9 @@ class Engine {
     std::unique_ptr<Interaction> interaction_;
     bool launched_ = false;
     bool focus_ = true;
+    // While set, dispatched calls do not mark the scene: the every-frame calls and routine
+    // conditions run whether or not anything changes.
+    bool quiet_ = false;
 };
 
 }  // namespace pm::engine

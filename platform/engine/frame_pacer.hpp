@@ -4,7 +4,12 @@
 // a frame late. The desktop sleeps on the real clock; the scenario runner and the tests "sleep" by
 // moving a manual clock, so they run the very same loop. `wakeForCalls = false` gives the plain
 // loop that runs calls only with a frame (kept for comparison in the benchmarks).
+//
+// With idleUntilInput(), frames run only while the engine wants them (Engine::wantsFrame) or the
+// front end's own drawing changes; otherwise the loop sleeps until input arrives or the next
+// call, routine or redraw is due, so an app at rest costs nothing.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -18,6 +23,11 @@ class FramePacer {
     static constexpr double kFramePeriod = 1.0 / 60.0;
     // Sleeps until the clock reads at least the given monotonic time (or a little past it).
     using SleepUntil = std::function<void(double)>;
+    // Waits for input until the clock reads the given time; true when input is waiting.
+    using WaitForInput = std::function<bool(double)>;
+    // When the front end's own drawing next changes (a caret blink, a toast fading); infinity
+    // for never, a time already reached for every frame.
+    using NextRedraw = std::function<double()>;
 
     FramePacer(Engine& engine, const platform::Clock& clock, SleepUntil sleepUntil,
                bool wakeForCalls = true)
@@ -41,6 +51,11 @@ class FramePacer {
         }
     }
 
+    void idleUntilInput(WaitForInput waitForInput, NextRedraw nextRedraw) {
+        waitForInput_ = std::move(waitForInput);
+        nextRedraw_ = std::move(nextRedraw);
+    }
+
     // Waits until the next frame is due or the clock reaches `until`, whichever comes first,
     // running the calls that fall due meanwhile at their times (those due at `until` included).
     // Returns true when the next frame is due.
@@ -48,7 +63,8 @@ class FramePacer {
         for (;;) {
             const double now = clock_.monotonic();
             const double next = nextFrameTime();
-            if (now >= next) return true;
+            const bool idle = waitForInput_ && !engine_.wantsFrame() && nextRedraw_() > now;
+            if (now >= next && !idle) return true;
             const double due = callsWait_ ? next : engine_.nextDueTime();
             if (due <= now) {
                 engine_.runDueCalls();
@@ -58,6 +74,10 @@ class FramePacer {
                 continue;
             }
             if (now >= until) return false;
+            if (idle) {
+                sleepIdle(now, until);
+                continue;
+            }
             double wake = due < next ? due : next;
             if (until < wake) wake = until;
             sleepUntil_(wake);
@@ -77,9 +97,24 @@ class FramePacer {
     [[nodiscard]] std::uint64_t frames() const { return frames_; }
 
   private:
+    // Input wakes at once; a due time is met on the clock, since waiting for input is only as
+    // precise as a millisecond: the last stretch is slept precisely.
+    void sleepIdle(double now, double until) {
+        constexpr double kPrecise = 0.002;
+        const double wake = std::min({engine_.nextWakeTime(), nextRedraw_(), until});
+        const double inputUntil = wake - kPrecise;
+        if (inputUntil <= now) {
+            sleepUntil_(wake);
+        } else if (waitForInput_(inputUntil)) {
+            engine_.scene().markChanged();
+        }
+    }
+
     Engine& engine_;
     const platform::Clock& clock_;
     SleepUntil sleepUntil_;
+    WaitForInput waitForInput_;
+    NextRedraw nextRedraw_;
     bool wakeForCalls_;
     bool callsWait_ = false;
     double start_;

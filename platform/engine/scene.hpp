@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine/style.hpp"
 #include "platform/engine/widgets.hpp"
@@ -40,9 +41,17 @@ class Scene {
     // controllers that sit below it.
     std::function<void(Widget&, bool shown)> onShownChanged;
 
+    // Whether what the screen shows may differ from the last drawing. App code changes widgets
+    // only in calls the engine dispatches and input only through its interaction, so those mark
+    // the scene, not every setter; a front end takes the mark when it draws.
+    void markChanged() { changed_ = true; }
+    [[nodiscard]] bool changed() const { return changed_; }
+    bool takeChanged() { return std::exchange(changed_, false); }
+
   private:
     std::unique_ptr<Widget> root_;
     Widget* selected_ = nullptr;
+    bool changed_ = true;  // nothing drawn yet
 };
 
 }  // namespace pm::engine

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,13 @@ struct Timed final : Controller {
     }
     using Controller::schedule;
     using Controller::scheduleRepeating;
+    using Controller::startRoutine;
+    bool animate = false;
+    [[nodiscard]] bool animating() const override { return animate; }
+    Routine noteAfter(double seconds) {
+        co_await WaitForSeconds{seconds};
+        note("resumed");
+    }
     void note(const char* what) {
         trace->push_back(std::string(what) + "@" + std::to_string(clock->monotonic()));
     }
@@ -95,6 +105,87 @@ TEST_F(FramePacerTest, AfterAStallTheLoopStartsAfreshInsteadOfRushingFrames) {
     pacer.frameThenWait(slow);
     EXPECT_DOUBLE_EQ(sleptTo, 0.5 + 2.0 / 60);
     EXPECT_EQ(frames, 3);
+}
+
+// The loop at rest: a front end that draws only what changed, input arriving at given times.
+class IdleFramePacerTest : public FramePacerTest {
+  protected:
+    void SetUp() override {
+        FramePacerTest::SetUp();
+        hooks.draw = [this] {
+            if (h.engine->scene().takeChanged() || redrawAt <= h.clock.monotonic())
+                trace.push_back("frame@" + std::to_string(h.clock.monotonic()));
+            if (redrawAt <= h.clock.monotonic()) redrawAt = kNever;
+        };
+        pacer.emplace(*h.engine, h.clock, [this](double t) {
+            if (t > h.clock.monotonic()) h.clock.set(t);
+        });
+        pacer->idleUntilInput(
+            [this](double until) {
+                ++inputWaits;
+                if (!inputs.empty() && inputs.front() <= until) {
+                    h.clock.set(std::max(h.clock.monotonic(), inputs.front()));
+                    inputs.erase(inputs.begin());
+                    return true;
+                }
+                h.clock.set(std::max(h.clock.monotonic(), until));
+                return false;
+            },
+            [this] { return redrawAt; });
+    }
+    // Frames and waits as the desktop loop does, until the clock reads `end`.
+    void runUntil(double end) {
+        while (pacer->wait(end)) {
+            ++frames;
+            pacer->frame(hooks);
+        }
+    }
+
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    std::optional<FramePacer> pacer;  // made once the engine is
+    std::vector<double> inputs;
+    double redrawAt = kNever;
+    int frames = 0;
+    int inputWaits = 0;
+};
+
+// Three seconds at rest cost three frames, not 180: one at start, one after the call, one after
+// the input; the call still runs at its due time.
+TEST_F(IdleFramePacerTest, AtRestTheLoopSleepsUntilACallOrInputComes) {
+    pacer->frame(hooks);
+    timed->schedule("Once", 1.0);
+    inputs = {2.5};
+    runUntil(3.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{at("frame", 0), at("once", 1.0), at("frame", 1.0),
+                                               at("frame", 2.5)}));
+    EXPECT_EQ(frames, 2);
+    EXPECT_LE(inputWaits, 4);
+}
+
+// What changes without a call or input: a routine's seconds running out, a routine that checks
+// every frame, an animating controller, and the front end's own redraws (a caret blink).
+TEST_F(IdleFramePacerTest, RoutinesAnimationsAndRedrawsWakeTheFramesTheyNeed) {
+    pacer->frame(hooks);
+    timed->startRoutine(timed->noteAfter(0.5));
+    runUntil(1.0);
+    // The routine's first steps ran app code, so the next frame draws; then it sleeps.
+    EXPECT_EQ(trace, (std::vector<std::string>{at("frame", 0), at("frame", 1.0 / 60),
+                                               at("resumed", 0.5), at("frame", 0.5)}));
+
+    trace.clear();
+    frames = 0;
+    timed->animate = true;
+    runUntil(1.1);
+    EXPECT_GE(frames, 5);  // every sixtieth while it animates
+    timed->animate = false;
+    frames = 0;
+    runUntil(1.5);
+    EXPECT_LE(frames, 1);
+
+    trace.clear();
+    redrawAt = 1.75;
+    runUntil(2.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{at("frame", 1.75)}));
 }
 
 }  // namespace
