@@ -7,6 +7,7 @@
 #include "app/daily_log/main.hpp"
 #include "app/history/show_toast.hpp"
 #include "core/day_log.hpp"
+#include "core/file_io.hpp"
 #include "core/prefs_keys.hpp"
 #include "platform/engine/scene.hpp"
 
@@ -171,9 +172,11 @@ void CameraScript::rotate() {
     if (current < 0) current += 360.0f;
     rot = current - 90.0f;
     preview().rotation = rot;
-    services().prefs->setFloat(std::string(core::prefs::kPreviewRotation), rot);
     rotatebutton->setInteractable(false);
     schedule("ReEnableRotateButton", kRotateRest);
+    // The preview keeps the turn for this run either way; the user learns it will not return.
+    storeOrSay("turn of the camera",
+               [&] { services().prefs->setFloat(std::string(core::prefs::kPreviewRotation), rot); });
 }
 
 void CameraScript::ReEnableRotateButton() {
@@ -221,8 +224,9 @@ void CameraScript::TakePic() {
         s.log->log(back->path() + ": " + e.what());
     }
     back->setShown(false);
-    s.prefs->setInt(std::string(core::prefs::kDeviceId), DeviceID);
     a->stop();
+    storeOrSay("camera choice",
+               [&] { s.prefs->setInt(std::string(core::prefs::kDeviceId), DeviceID); });
 }
 
 void CameraScript::TurnOffCamera() {
@@ -232,6 +236,15 @@ void CameraScript::TurnOffCamera() {
 
 void CameraScript::toast(const std::string& text) const {
     ShowToast(*services().bridge, text);
+}
+
+void CameraScript::storeOrSay(const std::string& what, const std::function<void()>& store) const {
+    try {
+        store();
+    } catch (const std::exception& e) {
+        toast("The " + what + " was not stored (" + core::reasonOf(e) + ")");
+        services().log->log("The " + what + " was not stored: " + e.what());
+    }
 }
 
 }  // namespace pm::app

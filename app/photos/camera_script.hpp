@@ -5,6 +5,7 @@
 // gave the preview is stored beside it as the photo's rotation.
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -81,6 +82,8 @@ class CameraScript final : public engine::Controller {
     void makeBuffers();
     void sayNotStarted();
     void toast(const std::string& text) const;
+    // A preference the camera view can do without: a failed store is said, not fatal.
+    void storeOrSay(const std::string& what, const std::function<void()>& store) const;
 };
 
 }  // namespace pm::app

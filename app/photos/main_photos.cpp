@@ -10,12 +10,14 @@ namespace pm::app {
 
 // The photo goes under the day Main is on (dateString), not under the clock's day: a photo taken
 // after midnight in a run begun the day before belongs to that day, like its counts. The rotation
-// is stored only once the photo is on disk, and the home photo follows it.
+// is stored only once the photo is on disk, and the home photo follows it. A rotation that cannot
+// be stored is said, but the photo is saved all the same and shown as it will be at the next start.
 void Main::SavePic(std::span<const std::uint8_t> b, float r) {
     // A Pics folder lost since the first start is made again rather than refusing every photo.
     std::filesystem::create_directories(PicsFolderPath);
     core::writeAllBytesAtomic(core::photoPath(PicsFolderPath, dateString), b);
-    services().prefs->setFloat(core::photoRotationKey(dateString), r);
+    storeOptional("photo's turn",
+                  [&] { services().prefs->setFloat(core::photoRotationKey(dateString), r); });
     UpdateTodayPic();
 }
 
