@@ -115,6 +115,8 @@ void CameraScript::update() {
     startFailed_ = false;
     std::memcpy(tex2D->rgba.data(), data.data(), data.size());
     tex2D->apply();
+    // The every-frame call runs whether or not anything changes; a new picture is a change.
+    scene().markChanged();
     auto& image = preview();
     if (!image.picture || image.picture->texture != tex2D)
         image.picture = engine::Picture::fromTexture(tex2D, "camera preview");

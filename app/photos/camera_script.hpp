@@ -36,7 +36,8 @@ class CameraScript final : public engine::Controller {
     void start() override;
     void onEnable() override;
     void update() override;
-    // The preview changes every frame while the camera view is open.
+    // While the camera view is open the loop runs every frame to look for the camera's next
+    // picture; it draws only when one came (update() marks the scene then).
     [[nodiscard]] bool animating() const override { return !idle_; }
 
     void SwitchCamera();

@@ -154,6 +154,20 @@ TEST_F(CameraScriptTest, PreviewFollowsTheSizeACameraSettlesOnAndReusesItsTextur
     EXPECT_EQ(redOf(preview().picture), 3);
 }
 
+TEST_F(CameraScriptTest, OnlyANewPictureAsksForADrawing) {
+    launch();
+    press("Home/HomeCameraButton");
+    camera_.frame = 1;
+    frames(1);
+    EXPECT_TRUE(script_->animating());
+    (void)engine_->scene().takeChanged();
+    frames(3);  // the camera has nothing new
+    EXPECT_FALSE(engine_->scene().takeChanged());
+    camera_.frame = 2;
+    frames(1);
+    EXPECT_TRUE(engine_->scene().takeChanged());
+}
+
 TEST_F(CameraScriptTest, PhotoHoldsTheFrameShownWhenPressedAndKeepsItsOwnCopy) {
     launch();
     press("Home/HomeCameraButton");
