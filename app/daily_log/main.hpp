@@ -218,6 +218,7 @@ class Main final : public engine::Controller {
     void IncrementPushupCounter();
     void MetronomeTick();
     void updateAverage();
+    [[nodiscard]] std::int64_t countFieldValue();
 
     void NewEntry(const std::string& path, std::int32_t total);
     void refreshHomeTexts();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "app/daily_log/main.hpp"
+#include "core/culture_formats.hpp"
 #include "core/prefs_keys.hpp"
 #include "core/session_format.hpp"
 #include "core/tempo_rules.hpp"
@@ -204,26 +205,38 @@ void Main::updateAverage() {
     AverageTimeText->setText(core::averageText(averageTime, *services().culture));
 }
 
+// The count field's whole number. A text that is none puts a hint under the field (plus and minus
+// then change nothing, and the user would not know why) and ends the caller.
+std::int64_t Main::countFieldValue() {
+    const std::string& text = PushupInputField->text();
+    try {
+        const std::int64_t count = services().culture->parseInt(text);
+        PushupInputField->hint.clear();
+        return count;
+    } catch (const core::FormatError&) {
+        PushupInputField->hint =
+            text.empty() ? "Type the number of push-ups" : "Type a whole number, e.g. 25";
+        throw;
+    }
+}
+
 void Main::OnChangePushupText() {
     if (core::isZeroCountText(PushupInputField->text())) PushupInputField->setText("1");
+    (void)countFieldValue();
     if (MetronomeToggle->isOn()) return;
     updateAverage();
 }
 
 // The bounds are compared as texts, as typed.
 void Main::IncrementPushupsManually() {
-    if (PushupInputField->text() != core::kCountFieldMax) {
-        const std::int64_t count = services().culture->parseInt(PushupInputField->text());
-        PushupInputField->setText(std::to_string(count + 1));
-    }
+    if (PushupInputField->text() != core::kCountFieldMax)
+        PushupInputField->setText(std::to_string(countFieldValue() + 1));
     OnChangePushupText();
 }
 
 void Main::DecrementPushupsManually() {
-    if (PushupInputField->text() != core::kCountFieldMin) {
-        const std::int64_t count = services().culture->parseInt(PushupInputField->text());
-        PushupInputField->setText(std::to_string(count - 1));
-    }
+    if (PushupInputField->text() != core::kCountFieldMin)
+        PushupInputField->setText(std::to_string(countFieldValue() - 1));
     OnChangePushupText();
 }
 
