@@ -61,9 +61,14 @@ class FramePacer {
     // Returns true when the next frame is due.
     bool wait(double until = std::numeric_limits<double>::infinity()) {
         for (;;) {
+            // The redraw is asked before the clock is read: a front end that answers "now" for
+            // every frame (a toast fading) reads the clock itself, and on a clock that moves
+            // between two readings its "now" would always lie ahead of ours and never come.
+            const bool mayRest = waitForInput_ && !engine_.wantsFrame();
+            const double redrawAt = mayRest ? nextRedraw_() : 0.0;
             const double now = clock_.monotonic();
             const double next = nextFrameTime();
-            const bool idle = waitForInput_ && !engine_.wantsFrame() && nextRedraw_() > now;
+            const bool idle = mayRest && redrawAt > now;
             if (now >= next && !idle) return true;
             const double due = callsWait_ ? next : engine_.nextDueTime();
             if (due <= now) {

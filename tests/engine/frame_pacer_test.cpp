@@ -131,7 +131,13 @@ class IdleFramePacerTest : public FramePacerTest {
                 h.clock.set(std::max(h.clock.monotonic(), until));
                 return false;
             },
-            [this] { return redrawAt; });
+            [this] {
+                if (!redrawEveryFrame) return redrawAt;
+                // As the desktop answers while a toast is shown: the clock as it reads now, on a
+                // clock that has moved on since the loop read it.
+                h.clock.set(h.clock.monotonic() + 1e-6);
+                return h.clock.monotonic();
+            });
     }
     // Frames and waits as the desktop loop does, until the clock reads `end`.
     void runUntil(double end) {
@@ -145,6 +151,7 @@ class IdleFramePacerTest : public FramePacerTest {
     std::optional<FramePacer> pacer;  // made once the engine is
     std::vector<double> inputs;
     double redrawAt = kNever;
+    bool redrawEveryFrame = false;
     int frames = 0;
     int inputWaits = 0;
 };
@@ -186,6 +193,20 @@ TEST_F(IdleFramePacerTest, RoutinesAnimationsAndRedrawsWakeTheFramesTheyNeed) {
     redrawAt = 1.75;
     runUntil(2.0);
     EXPECT_EQ(trace, (std::vector<std::string>{at("frame", 1.75)}));
+}
+
+// A front end that wants every frame (a toast fading in and out, an ad's countdown) gets every
+// sixtieth, even though the time it answers is read after the loop's own reading of the clock.
+TEST_F(IdleFramePacerTest, ARedrawDueNowOnAMovingClockGetsEveryFrame) {
+    pacer->frame(hooks);
+    frames = 0;
+    redrawEveryFrame = true;
+    runUntil(0.5);
+    EXPECT_GE(frames, 25);
+    redrawEveryFrame = false;
+    frames = 0;
+    runUntil(1.0);
+    EXPECT_LE(frames, 1);
 }
 
 }  // namespace
