@@ -35,7 +35,8 @@ measure() {
   sleep "$seconds"
   t1="$(date +%s.%N)"
   c1="$(cpu_ticks "$pid")"
-  kill "$pid" 2>/dev/null || true
+  # SIGKILL: a session asks before it quits, and the figures are taken already.
+  kill -KILL "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   awk -v l="$label" -v c="$((c1 - c0))" -v hz="$ticks" -v t0="$t0" -v t1="$t1" \
     'BEGIN { printf "%-34s %6.2f %% of a core over %.1f s\n", l, 100 * c / hz / (t1 - t0), t1 - t0 }'
@@ -44,7 +45,9 @@ measure() {
 measure "home at rest, dummy video driver" "" SDL_VIDEODRIVER=dummy
 
 if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
-  display=":$((90 + RANDOM % 100))"
+  n=90
+  while [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]]; do n=$((n + 1)); done
+  display=":$n"
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
