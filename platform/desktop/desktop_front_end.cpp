@@ -139,11 +139,16 @@ bool DesktopFrontEnd::waitForInput(double until) {
 }
 
 double DesktopFrontEnd::nextRedraw() const {
-    const double now = clock_.monotonic();
     if (!toasts_.empty() || (share_ && share_->isOpen()) ||
         (ads_ && ads_->showing() != HouseAds::Showing::None))
-        return now;
-    double next = ads_ ? ads_->nextAnswerDue() : std::numeric_limits<double>::infinity();
+        return clock_.monotonic();
+    return redrawDue_;
+}
+
+double DesktopFrontEnd::nextTimedRedraw() const {
+    const double now = clock_.monotonic();
+    double next = ads_ ? std::min(ads_->nextAnswerDue(), ads_->nextBannerTurn())
+                       : std::numeric_limits<double>::infinity();
     const engine::InteractionState& state = engine_.interaction().state();
     if (state.editing) {
         const double blinks = std::floor((now - state.caretSince) / SceneRenderer::kCaretBlink);
@@ -328,6 +333,7 @@ void DesktopFrontEnd::draw() {
     // and captures at the end of the frame still read what is shown.
     redraw_ = engine_.scene().takeChanged() || nextRedraw() <= clock_.monotonic();
     if (!redraw_) return;
+    redrawDue_ = nextTimedRedraw();
     window_.beginDraw();
     engine::InteractionState state = engine_.interaction().state();
     state.now = clock_.monotonic();

@@ -76,9 +76,13 @@ class DesktopFrontEnd {
     void syncFocus();
     // Blocks until an event is waiting or the clock reads `until`; true when one is waiting.
     bool waitForInput(double until);
-    // When the front end's own drawing next changes: toasts and open overlays every frame, a
-    // caret at its next blink, an ad's answer when it is due.
+    // When the front end's own drawing next changes: toasts and open overlays every frame, else
+    // the time worked out at the last drawing.
     [[nodiscard]] double nextRedraw() const;
+    // Worked out afresh from the clock: a caret's next blink, an ad's answer, the banner's next
+    // card. It lies ahead of any clock reading, so it is kept from one drawing to the next:
+    // asked again once that time has come, it would already name the following one.
+    [[nodiscard]] double nextTimedRedraw() const;
 
     DesktopWindow& window_;
     engine::Engine& engine_;
@@ -95,6 +99,7 @@ class DesktopFrontEnd {
     bool windowFocus_ = true;
     bool quit_ = false;
     bool redraw_ = true;    // this frame draws: something shown may have changed
+    double redrawDue_ = 0;  // nextTimedRedraw() as of the last drawing
     bool realWait_ = true;  // the video driver can wait for events (not so the dummy driver)
 };
 

@@ -173,6 +173,12 @@ const HouseAds::Card* HouseAds::fullScreenCard() const {
     return open_ ? &cards()[open_->card] : nullptr;
 }
 
+double HouseAds::nextBannerTurn() const {
+    if (!banner_) return std::numeric_limits<double>::infinity();
+    const double shown = std::max(0.0, clock_.monotonic() - bannerSince_);
+    return bannerSince_ + (std::floor(shown / kCardPeriod) + 1) * kCardPeriod;
+}
+
 const HouseAds::Card* HouseAds::bannerCard() const {
     if (!banner_) return nullptr;
     const auto turns =

@@ -56,6 +56,9 @@ class HouseAds final : public Advertising {
     [[nodiscard]] Showing showing() const { return open_ ? open_->kind : Showing::None; }
     // When update() next has an answer to deliver; infinity when none waits.
     [[nodiscard]] double nextAnswerDue() const;
+    // When the banner next moves to another card (a change on screen without any event);
+    // infinity while none is shown.
+    [[nodiscard]] double nextBannerTurn() const;
     [[nodiscard]] bool canClose() const;
     // Whole seconds left on the rewarded card's countdown (0 once earned).
     [[nodiscard]] int secondsLeft() const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,14 @@ TEST_F(HouseAdsTest, LoadsAnswerAfterADelayAndTheBannerShowsACard) {
     banner->show();
     ASSERT_NE(ads->bannerCard(), nullptr);
     const auto* first = ads->bannerCard();
+    // The turn is a change on screen that no event brings, so the loop at rest is told its time.
+    EXPECT_DOUBLE_EQ(ads->nextBannerTurn(), HouseAds::kLoadDelay + HouseAds::kCardPeriod);
     at(HouseAds::kLoadDelay + HouseAds::kCardPeriod);
     EXPECT_NE(ads->bannerCard(), first);  // the next card
+    EXPECT_DOUBLE_EQ(ads->nextBannerTurn(), HouseAds::kLoadDelay + 2 * HouseAds::kCardPeriod);
     banner->destroy();
     EXPECT_EQ(ads->bannerCard(), nullptr);
+    EXPECT_EQ(ads->nextBannerTurn(), std::numeric_limits<double>::infinity());
 }
 
 TEST_F(HouseAdsTest, TheInterstitialClosesOnlyAfterTwoSecondsAndShowsOncePerLoad) {
