@@ -23,20 +23,6 @@ namespace {
 
 constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 
-void setFileTime(const std::filesystem::path& file, const core::LocalDateTime& t) {
-    std::tm tm{};
-    tm.tm_year = t.year - 1900;
-    tm.tm_mon = t.month - 1;
-    tm.tm_mday = t.day;
-    tm.tm_hour = t.hour;
-    tm.tm_min = t.minute;
-    tm.tm_sec = t.second;
-    tm.tm_isdst = -1;
-    const std::time_t when = std::mktime(&tm);
-    const struct timespec times[2] = {{when, 0}, {when, 0}};
-    if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
-        throw std::runtime_error("cannot set the time of " + file.string());
-}
 
 std::uint32_t hash(std::uint32_t x) {
     x ^= x >> 16;
@@ -90,6 +76,21 @@ platform::Texture cameraLikePhoto(int w, int h, unsigned seed) {
 }
 
 }  // namespace
+
+void setFileTime(const std::filesystem::path& file, const core::LocalDateTime& t) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    const std::time_t when = std::mktime(&tm);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + file.string());
+}
 
 void generateHistory(const HistoryShape& shape, const std::filesystem::path& dataRoot,
                      const core::LocalDateTime& today, const core::CultureFormats& culture,

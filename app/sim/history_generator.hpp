@@ -19,6 +19,9 @@ struct HistoryShape {
     unsigned seed = 1;
 };
 
+// Sets a file's modification and access times to a local wall time; throws std::runtime_error.
+void setFileTime(const std::filesystem::path& file, const core::LocalDateTime& t);
+
 // Creates Data and Pics when missing. Photo rotations go into `prefs`.
 void generateHistory(const HistoryShape& shape, const std::filesystem::path& dataRoot,
                      const core::LocalDateTime& today, const core::CultureFormats& culture,

@@ -230,18 +230,11 @@ void SimWorld::seedFile(const Command& c) {
     } else {  // mtime
         if (w.size() != 4) throw ScriptError(c.line, "mtime PATH yyyy-MM-dd HH:mm:ss");
         const auto t = core::LocalDateTime::parseIso(w[2].text + " " + w[3].text);
-        std::tm tm{};
-        tm.tm_year = t.year - 1900;
-        tm.tm_mon = t.month - 1;
-        tm.tm_mday = t.day;
-        tm.tm_hour = t.hour;
-        tm.tm_min = t.minute;
-        tm.tm_sec = t.second;
-        tm.tm_isdst = -1;
-        const std::time_t when = std::mktime(&tm);
-        const struct timespec times[2] = {{when, 0}, {when, 0}};
-        if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
-            throw Failure("cannot set the time of " + file.string());
+        try {
+            setFileTime(file, t);
+        } catch (const std::runtime_error& e) {
+            throw Failure(e.what());
+        }
     }
 }
 
