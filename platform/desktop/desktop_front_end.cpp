@@ -180,67 +180,54 @@ void DesktopFrontEnd::syncFocus() {
     if (focus != engine_.hasFocus()) engine_.setFocus(focus);
 }
 
-bool DesktopFrontEnd::handleSheet(const SDL_Event& e) {
-    if (!share_ || !share_->isOpen()) return false;
+namespace {
+
+// A panel over the whole app (the share sheet, a full-screen advertisement) takes every pointer
+// and key event while it is open: the left button and, where the panel follows it, the pointer's
+// motion reach it in screen coordinates, Escape closes it, and nothing behind it hears the rest.
+template <class Panel>
+bool routeToPanel(Panel& panel, const DesktopWindow& window, const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT) {
-                const SDL_FPoint p = window_.toScreen(static_cast<float>(e.button.x),
-                                                      static_cast<float>(e.button.y));
+                const SDL_FPoint p = window.toScreen(static_cast<float>(e.button.x),
+                                                     static_cast<float>(e.button.y));
                 if (e.type == SDL_MOUSEBUTTONDOWN)
-                    share_->pointerDown(p.x, p.y);
+                    panel.pointerDown(p.x, p.y);
                 else
-                    share_->pointerUp(p.x, p.y);
+                    panel.pointerUp(p.x, p.y);
             }
             return true;
-        case SDL_MOUSEMOTION: {
-            const SDL_FPoint p =
-                window_.toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-            share_->pointerMove(p.x, p.y);
+        case SDL_MOUSEMOTION:
+            if constexpr (requires { panel.pointerMove(0.0f, 0.0f); }) {
+                const SDL_FPoint p = window.toScreen(static_cast<float>(e.motion.x),
+                                                     static_cast<float>(e.motion.y));
+                panel.pointerMove(p.x, p.y);
+            }
             return true;
-        }
         case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE) share_->close();
+            if (e.key.keysym.sym == SDLK_ESCAPE) panel.close();
             return true;
         case SDL_MOUSEWHEEL:
         case SDL_TEXTINPUT:
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION:
-            return true;  // nothing behind the sheet hears them
+            return true;
         default:
             return false;
     }
 }
 
+}  // namespace
+
+bool DesktopFrontEnd::handleSheet(const SDL_Event& e) {
+    return share_ && share_->isOpen() && routeToPanel(*share_, window_, e);
+}
+
 bool DesktopFrontEnd::handleAd(const SDL_Event& e) {
-    if (!ads_ || ads_->showing() == HouseAds::Showing::None) return false;
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                const SDL_FPoint p = window_.toScreen(static_cast<float>(e.button.x),
-                                                      static_cast<float>(e.button.y));
-                if (e.type == SDL_MOUSEBUTTONDOWN)
-                    ads_->pointerDown(p.x, p.y);
-                else
-                    ads_->pointerUp(p.x, p.y);
-            }
-            return true;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE) ads_->close();
-            return true;
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL:
-        case SDL_TEXTINPUT:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            return true;  // nothing behind the card hears them
-        default:
-            return false;
-    }
+    return ads_ && ads_->showing() != HouseAds::Showing::None && routeToPanel(*ads_, window_, e);
 }
 
 void DesktopFrontEnd::syncTextInput() {
