@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/engine/scene_loader.hpp"
+#include "engine/scene_loader.hpp"
 
 namespace pm::app {
 

@@ -24,9 +24,9 @@
 #include "core/local_date_time.hpp"
 #include "platform/advertising.hpp"
 #include "platform/audio.hpp"
-#include "platform/engine/controller.hpp"
-#include "platform/engine/picture.hpp"
-#include "platform/engine/widgets.hpp"
+#include "engine/controller.hpp"
+#include "engine/picture.hpp"
+#include "engine/widgets.hpp"
 
 namespace pm::app {
 

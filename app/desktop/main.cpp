@@ -28,8 +28,8 @@
 #include "platform/desktop/share_overlay.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
-#include "platform/engine/engine.hpp"
-#include "platform/engine/scene_loader.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene_loader.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/controller.hpp"
+#include "engine/controller.hpp"
 
 namespace pm::app {
 

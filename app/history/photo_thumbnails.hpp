@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/picture.hpp"
-#include "platform/engine/widgets.hpp"
+#include "engine/picture.hpp"
+#include "engine/widgets.hpp"
 #include "platform/services.hpp"
 
 namespace pm::app {

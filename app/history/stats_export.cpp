@@ -11,7 +11,7 @@
 #include "app/history/stats_manager.hpp"
 #include "core/export_names.hpp"
 #include "core/file_io.hpp"
-#include "platform/engine/placement.hpp"
+#include "engine/placement.hpp"
 
 #ifndef PRESSMARK_SHARE_SUBJECT
 #error "the build gives the share subject, text and link (app/CMakeLists.txt)"

@@ -5,7 +5,7 @@
 #include "core/day_key.hpp"
 #include "core/day_log.hpp"
 #include "core/local_date_time.hpp"
-#include "platform/engine/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace pm::app {
 

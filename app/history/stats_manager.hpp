@@ -21,10 +21,10 @@
 
 #include "app/history/photo_thumbnails.hpp"
 #include "core/file_io.hpp"
-#include "platform/engine/controller.hpp"
-#include "platform/engine/picture.hpp"
-#include "platform/engine/routine.hpp"
-#include "platform/engine/widgets.hpp"
+#include "engine/controller.hpp"
+#include "engine/picture.hpp"
+#include "engine/routine.hpp"
+#include "engine/widgets.hpp"
 #include "platform/screen.hpp"
 #include "platform/texture.hpp"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/audio.hpp"
-#include "platform/engine/controller.hpp"
-#include "platform/engine/widgets.hpp"
+#include "engine/controller.hpp"
+#include "engine/widgets.hpp"
 
 namespace pm::app {
 

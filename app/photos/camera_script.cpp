@@ -9,7 +9,7 @@
 #include "core/day_log.hpp"
 #include "core/file_io.hpp"
 #include "core/prefs_keys.hpp"
-#include "platform/engine/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace pm::app {
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/camera.hpp"
-#include "platform/engine/controller.hpp"
-#include "platform/engine/widgets.hpp"
+#include "engine/controller.hpp"
+#include "engine/widgets.hpp"
 #include "platform/texture.hpp"
 
 namespace pm::app {

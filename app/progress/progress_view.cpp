@@ -8,7 +8,7 @@
 #include "core/day_key.hpp"
 #include "core/day_log.hpp"
 #include "core/file_io.hpp"
-#include "platform/engine/scene.hpp"
+#include "engine/scene.hpp"
 
 namespace pm::app {
 

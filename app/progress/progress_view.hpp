@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/progress_days.hpp"
-#include "platform/engine/controller.hpp"
-#include "platform/engine/widgets.hpp"
+#include "engine/controller.hpp"
+#include "engine/widgets.hpp"
 
 namespace pm::app {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/controller.hpp"
-#include "platform/engine/widgets.hpp"
+#include "engine/controller.hpp"
+#include "engine/widgets.hpp"
 #include "platform/notifications.hpp"
 
 namespace pm::app {

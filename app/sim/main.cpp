@@ -5,7 +5,7 @@
 
 #include "app/sim/read_only_folder.hpp"
 #include "app/sim/sim_world.hpp"
-#include "platform/engine/scene_loader.hpp"
+#include "engine/scene_loader.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/sim/sim_world.hpp"
 #include "core/file_io.hpp"
-#include "platform/engine/widget_kinds.hpp"
+#include "engine/widget_kinds.hpp"
 #include "platform/common/png_codec.hpp"
 
 namespace pm::app::sim {

@@ -17,7 +17,7 @@
 #include "core/file_io.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/png_codec.hpp"
-#include "platform/engine/widget_kinds.hpp"
+#include "engine/widget_kinds.hpp"
 
 #ifdef PRESSMARK_HAVE_RENDERER
 #include "platform/desktop/offscreen_renderer.hpp"

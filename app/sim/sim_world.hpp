@@ -13,7 +13,7 @@
 
 #include "app/sim/script.hpp"
 #include "platform/common/json_preferences.hpp"
-#include "platform/engine/engine.hpp"
+#include "engine/engine.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/manual_loop.hpp"
 #include "platform/headless/scripted_ads.hpp"

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/engine/frame_pacer.hpp"
-#include "platform/engine/scene_loader.hpp"
+#include "engine/frame_pacer.hpp"
+#include "engine/scene_loader.hpp"
 #include "platform/headless/harness.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/desktop/screenshot.hpp"
-#include "platform/engine/frame_pacer.hpp"
+#include "engine/frame_pacer.hpp"
 
 namespace pm::platform::desktop {
 

@@ -21,7 +21,7 @@
 #include "platform/desktop/share_overlay.hpp"
 #include "platform/desktop/share_painter.hpp"
 #include "platform/desktop/toast_overlay.hpp"
-#include "platform/engine/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace pm::platform::desktop {
 

@@ -18,7 +18,7 @@
 #include "platform/advertising.hpp"
 #include "platform/clock.hpp"
 #include "platform/debug_log.hpp"
-#include "platform/engine/placement.hpp"
+#include "engine/placement.hpp"
 #include "platform/ui_queue.hpp"
 
 namespace pm::platform::desktop {

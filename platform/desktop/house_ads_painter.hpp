@@ -8,7 +8,7 @@
 
 #include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/text_renderer.hpp"
-#include "platform/engine/style.hpp"
+#include "engine/style.hpp"
 
 namespace pm::platform::desktop {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/engine/interaction.hpp"
+#include "engine/interaction.hpp"
 
 namespace pm::platform::desktop {
 

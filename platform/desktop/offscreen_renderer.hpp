@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/desktop/screenshot.hpp"
-#include "platform/engine/interaction.hpp"
-#include "platform/engine/scene.hpp"
+#include "engine/interaction.hpp"
+#include "engine/scene.hpp"
 #include "platform/texture.hpp"
 
 namespace pm::platform::desktop {

@@ -11,9 +11,9 @@
 #include "platform/desktop/interaction_state.hpp"
 #include "platform/desktop/picture_cache.hpp"
 #include "platform/desktop/text_renderer.hpp"
-#include "platform/engine/look.hpp"
-#include "platform/engine/placement.hpp"
-#include "platform/engine/scene.hpp"
+#include "engine/look.hpp"
+#include "engine/placement.hpp"
+#include "engine/scene.hpp"
 
 namespace pm::platform::desktop {
 

@@ -3,8 +3,8 @@
 
 #include <SDL.h>
 
-#include "platform/engine/placement.hpp"
-#include "platform/engine/style.hpp"
+#include "engine/placement.hpp"
+#include "engine/style.hpp"
 
 namespace pm::platform::desktop {
 

@@ -12,7 +12,7 @@
 
 #include "platform/debug_log.hpp"
 #include "platform/desktop/opener.hpp"
-#include "platform/engine/placement.hpp"
+#include "engine/placement.hpp"
 #include "platform/images.hpp"
 #include "platform/share_sheet.hpp"
 

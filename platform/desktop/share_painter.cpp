@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/engine/look.hpp"
+#include "engine/look.hpp"
 #include "platform/desktop/shapes.hpp"
 #include "platform/desktop/sdl_handles.hpp"
 

@@ -9,7 +9,7 @@
 #include "platform/desktop/picture_cache.hpp"
 #include "platform/desktop/share_overlay.hpp"
 #include "platform/desktop/text_renderer.hpp"
-#include "platform/engine/style.hpp"
+#include "engine/style.hpp"
 
 namespace pm::platform::desktop {
 

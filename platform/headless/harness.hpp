@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/engine.hpp"
-#include "platform/engine/scene_loader.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene_loader.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/scripted_ads.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/engine/frame_pacer.hpp"
+#include "engine/frame_pacer.hpp"
 #include "platform/headless/manual_clock.hpp"
 
 namespace pm::platform::headless {

@@ -1,7 +1,7 @@
 # Fails, naming each file and include, where a folder includes a folder it must not depend on.
 # Run with -DROOT=<source tree>.
 #
-# Arrows point down only: app -> platform (interfaces + engine) -> core, app -> gif. Only the two
+# Arrows point down only: app -> engine -> platform interfaces -> core, app -> gif. Only the two
 # composition roots (app/desktop, app/sim) reach the concrete services; tests and benchmarks keep
 # their files apart.
 
@@ -58,16 +58,16 @@ check(core core/)
 check(gif gif/)
 # The service interfaces sit at platform/ itself and see only core and each other.
 check_top(platform core/ platform/)
-check(platform/engine core/ platform/ platform/engine/)
+check(engine core/ platform/ engine/)
 check(platform/common core/ platform/ platform/common/)
-check(platform/headless core/ platform/ platform/engine/ platform/common/ platform/headless/)
-check(platform/desktop core/ platform/ platform/engine/ platform/common/ platform/desktop/)
+check(platform/headless core/ platform/ engine/ platform/common/ platform/headless/)
+check(platform/desktop core/ platform/ engine/ platform/common/ platform/desktop/)
 foreach(folder daily_log session photos history reminders intro_ads gif_sample)
-  check(app/${folder} core/ gif/ platform/ platform/engine/ app/)
+  check(app/${folder} core/ gif/ platform/ engine/ app/)
 endforeach()
-check_top(app core/ gif/ platform/ platform/engine/ app/)
+check_top(app core/ gif/ platform/ engine/ app/)
 # Tests and benchmarks do not borrow each other's files.
-set(everything core/ gif/ platform/ platform/engine/ platform/common/ platform/headless/
+set(everything core/ gif/ platform/ engine/ platform/common/ platform/headless/
     platform/desktop/ app/)
 check(tests ${everything} tests/ local)
 check(bench ${everything} bench/ local)

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/engine/style_json.hpp"
+#include "engine/style_json.hpp"
 
 namespace pm::engine {
 namespace {

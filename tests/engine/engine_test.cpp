@@ -1,4 +1,4 @@
-#include "platform/engine/engine.hpp"
+#include "engine/engine.hpp"
 
 #include <gtest/gtest.h>
 

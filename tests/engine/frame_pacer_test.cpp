@@ -1,5 +1,5 @@
 // The frame loop under a manual clock: the same pacer the desktop runs on the real clock.
-#include "platform/engine/frame_pacer.hpp"
+#include "engine/frame_pacer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/interaction.hpp"
+#include "engine/interaction.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Where widgets land on the screen: the one set of rules drawing, hit-testing and app code share.
-#include "platform/engine/placement.hpp"
+#include "engine/placement.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/scene_loader.hpp"
+#include "engine/scene_loader.hpp"
 
 #include <gtest/gtest.h>
 

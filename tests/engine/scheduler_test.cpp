@@ -1,11 +1,11 @@
-#include "platform/engine/scheduler.hpp"
+#include "engine/scheduler.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/engine/controller.hpp"
+#include "engine/controller.hpp"
 
 namespace pm::engine {
 namespace {

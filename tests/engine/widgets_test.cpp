@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/scene.hpp"
-#include "platform/engine/widgets.hpp"
+#include "engine/scene.hpp"
+#include "engine/widgets.hpp"
 
 namespace pm::engine {
 namespace {

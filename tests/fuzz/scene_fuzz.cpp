@@ -4,7 +4,7 @@
 
 #include "app/app_controllers.hpp"
 #include "platform/common/icu_culture.hpp"
-#include "platform/engine/scene_loader.hpp"
+#include "engine/scene_loader.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/scripted_ads.hpp"
