@@ -1,0 +1,80 @@
+#pragma once
+// The translations of the app's texts for one language, read from a compiled gettext catalog
+// (an .mo file, as msgfmt writes it). The English texts are the keys: a text the catalog lacks
+// is shown in English. Plural forms follow the catalog's own "Plural-Forms" rule, so a language
+// with three forms gets all three.
+//
+// The reader is the project's own so that every form (desktop, runner, browser) shares it; the
+// browser's C library has no gettext. A catalog is outside input: offsets, lengths, the plural
+// rule and the size are all checked, and a damaged catalog is refused whole with the reason.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace pm::core {
+
+class PluralRule;
+
+// Thrown for a catalog that cannot be used; the message says why.
+class CatalogError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class MessageCatalog {
+  public:
+    // No translations: every text is its English key, plurals by English rules.
+    MessageCatalog();
+    ~MessageCatalog();
+    MessageCatalog(MessageCatalog&&) noexcept;
+    MessageCatalog& operator=(MessageCatalog&&) noexcept;
+
+    // A catalog from the bytes of an .mo file. Throws CatalogError.
+    [[nodiscard]] static MessageCatalog fromMo(std::string_view bytes);
+
+    // Larger catalogs are refused before they are read: the app's whole catalog is far smaller.
+    static constexpr std::size_t kMaxBytes = 4 * 1024 * 1024;
+
+    // The translation of `text`, or `text` itself.
+    [[nodiscard]] const std::string& text(const std::string& english) const;
+    // The form of a text with a count: `singular` and `plural` are the English forms.
+    [[nodiscard]] const std::string& plural(const std::string& singular, const std::string& plural,
+                                            std::uint64_t n) const;
+    // The catalog's language as its header names it ("" without one).
+    [[nodiscard]] const std::string& language() const { return language_; }
+    [[nodiscard]] std::size_t size() const { return texts_.size() + plurals_.size(); }
+
+  private:
+    std::unordered_map<std::string, std::string> texts_;                 // msgid -> msgstr
+    std::unordered_map<std::string, std::vector<std::string>> plurals_;  // singular -> forms
+    std::unique_ptr<PluralRule> rule_;
+    std::size_t pluralCount_ = 2;
+    std::string language_;
+};
+
+// The plural rule of a catalog header, e.g. "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && ...);".
+// The expression is gettext's C subset: n, numbers, ! * / % + - < <= > >= == != && || ?: and
+// parentheses. Throws CatalogError on anything else, and on a rule nested deeper than a catalog
+// needs.
+class PluralRule {
+  public:
+    explicit PluralRule(std::string_view expression);
+    ~PluralRule();
+    PluralRule(PluralRule&&) noexcept;
+    PluralRule& operator=(PluralRule&&) noexcept;
+    // The index of the form for `n`; division by zero gives 0 rather than a crash.
+    [[nodiscard]] std::uint64_t operator()(std::uint64_t n) const;
+
+    struct Node;
+
+  private:
+    std::unique_ptr<Node> root_;
+};
+
+}  // namespace pm::core
