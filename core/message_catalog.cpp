@@ -347,7 +347,9 @@ MessageCatalog MessageCatalog::fromMo(std::string_view bytes) {
         }
         if (str.empty()) continue;  // untranslated: the English key shows
         if (const std::size_t nul = id.find('\0'); nul != std::string_view::npos) {
-            cat.plurals_[std::string(id.substr(0, nul))] = splitAtNul(str);
+            const std::string singular(id.substr(0, nul));
+            cat.plurals_[singular] = splitAtNul(str);
+            cat.englishPlurals_[singular] = std::string(id.substr(nul + 1));
         } else {
             cat.texts_[std::string(id)] = std::string(str);
         }

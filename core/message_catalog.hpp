@@ -49,10 +49,22 @@ class MessageCatalog {
     // The catalog's language as its header names it ("" without one).
     [[nodiscard]] const std::string& language() const { return language_; }
     [[nodiscard]] std::size_t size() const { return texts_.size() + plurals_.size(); }
+    // Every translation, for checks of the catalogs themselves.
+    [[nodiscard]] const std::unordered_map<std::string, std::string>& texts() const {
+        return texts_;
+    }
+    [[nodiscard]] const std::unordered_map<std::string, std::vector<std::string>>& plurals() const {
+        return plurals_;
+    }
+    // The English plural of each plural entry (the key is the singular).
+    [[nodiscard]] const std::unordered_map<std::string, std::string>& englishPlurals() const {
+        return englishPlurals_;
+    }
 
   private:
     std::unordered_map<std::string, std::string> texts_;                 // msgid -> msgstr
     std::unordered_map<std::string, std::vector<std::string>> plurals_;  // singular -> forms
+    std::unordered_map<std::string, std::string> englishPlurals_;
     std::unique_ptr<PluralRule> rule_;
     std::size_t pluralCount_ = 2;
     std::string language_;

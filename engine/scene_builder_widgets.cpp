@@ -125,12 +125,12 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
                     problems.push_back(where + ": 'back' names no button inside it ('" + back +
                                        "')");
         }
-        if (auto v = get<std::string>(j, "closeQuestion", where)) view->closeQuestion = *v;
+        if (auto v = get<std::string>(j, "closeQuestion", where)) view->closeQuestion = services_.tr(*v);
     } else if (auto* l = dynamic_cast<Label*>(&w)) {
-        if (auto v = get<std::string>(j, "text", where)) l->setText(*v);
+        if (auto v = get<std::string>(j, "text", where)) l->setText(services_.tr(*v));
     } else if (auto* f = dynamic_cast<TextField*>(&w)) {
         if (auto v = get<std::string>(j, "text", where)) f->setText(*v);
-        if (auto v = get<std::string>(j, "placeholder", where)) f->placeholder = *v;
+        if (auto v = get<std::string>(j, "placeholder", where)) f->placeholder = services_.tr(*v);
         if (auto v = get<int>(j, "characterLimit", where)) f->characterLimit = *v;
         if (auto v = get<std::string>(j, "contentType", where)) {
             static const std::map<std::string, ContentType> types = {
@@ -146,7 +146,10 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
     } else if (auto* t = dynamic_cast<Toggle*>(&w)) {
         if (auto v = get<bool>(j, "on", where)) t->setIsOn(*v);
     } else if (auto* d = dynamic_cast<Dropdown*>(&w)) {
-        if (auto v = get<std::vector<std::string>>(j, "options", where)) d->options = *v;
+        if (auto v = get<std::vector<std::string>>(j, "options", where)) {
+            d->options.clear();
+            for (const auto& o : *v) d->options.push_back(services_.tr(o));
+        }
         if (auto v = get<int>(j, "value", where)) d->setValue(*v);
         if (!d->options.empty()) d->refreshShownValue();
     } else if (auto* s = dynamic_cast<Slider*>(&w)) {

@@ -167,7 +167,7 @@ void Builder::bindController(Controller& c, const json& j, Scene& scene, const L
                     break;
                 case VK::Text:
                 case VK::TextList:
-                    v.addText(s);
+                    v.addText(services_.tr(s));
                     break;
                 case VK::Number:
                 case VK::IntegerList:

@@ -3,9 +3,12 @@
 // scenario runner, a test) owns the services and hands the engine this bundle of references.
 
 #include <cassert>
+#include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "core/culture_formats.hpp"
+#include "core/message_catalog.hpp"
 #include "platform/advertising.hpp"
 #include "platform/audio.hpp"
 #include "platform/camera.hpp"
@@ -41,7 +44,19 @@ struct Services {
     ShareSheet* share = nullptr;
     DebugLog* log = nullptr;
     UiQueue* uiQueue = nullptr;
+    // The texts in the user's language; none: English, the texts as written.
+    const core::MessageCatalog* texts = nullptr;
     Paths paths;
+
+    // A text the user reads, in the user's language.
+    [[nodiscard]] std::string tr(const std::string& english) const {
+        return texts ? texts->text(english) : english;
+    }
+    // A text with a count, e.g. tr("{n} day", "{n} days", n), with {n} still to fill in.
+    [[nodiscard]] std::string tr(const std::string& singular, const std::string& plural,
+                                 std::uint64_t n) const {
+        return texts ? texts->plural(singular, plural, n) : n == 1 ? singular : plural;
+    }
 
     [[nodiscard]] bool complete() const {
         return clock && culture && prefs && audio && images && camera && screen && bridge && notifications &&

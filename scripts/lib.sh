@@ -6,7 +6,7 @@ PRESSMARK_PACKAGES=(
   libicu-dev libspng-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libgif-dev libv4l-dev
-  libnotify-dev dbus-daemon dbus-bin notification-daemon xvfb xauth
+  libnotify-dev dbus-daemon dbus-bin notification-daemon xvfb xauth gettext
 )
 
 pressmark_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }

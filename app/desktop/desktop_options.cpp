@@ -24,6 +24,8 @@ std::string usageText() {
     return "usage: pressmark [options]\n"
            "  --data-root DIR    the app's data folder (default $XDG_DATA_HOME/pressmark)\n"
            "  --culture NAME     culture for numbers and dates, e.g. de-DE (default from LANG)\n"
+           "  --language NAME    language of the texts, e.g. de or fr (default from LANGUAGE,\n"
+           "                     LC_ALL, LC_MESSAGES, LANG)\n"
            "  --test-camera      add a synthetic test-pattern camera\n"
            "  --no-ads           show no advertisements (nothing loads)\n"
            "  --frames N         run N frames, then quit\n"
@@ -48,6 +50,8 @@ DesktopOptions parseOptions(const std::vector<std::string>& args) {
             o.dataRoot = value();
         } else if (a == "--culture") {
             o.culture = value();
+        } else if (a == "--language") {
+            o.language = value();
         } else if (a == "--test-camera") {
             o.testCamera = true;
         } else if (a == "--no-ads") {

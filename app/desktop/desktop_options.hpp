@@ -13,6 +13,7 @@ namespace pm::app::desktop {
 struct DesktopOptions {
     std::filesystem::path dataRoot;  // empty: from the environment
     std::string culture;             // empty: from the environment
+    std::string language;            // the texts' language; empty: from the environment
     bool testCamera = false;
     bool noAds = false;
     std::optional<std::uint64_t> frames;

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -10,6 +11,8 @@
 #include "app/app_controllers.hpp"
 #include "app/daily_log/settings_recovery.hpp"
 #include "app/desktop/desktop_options.hpp"
+#include "app/texts/user_language.hpp"
+#include "core/language.hpp"
 #include "platform/common/camera_set.hpp"
 #include "platform/common/file_log.hpp"
 #include "platform/common/icu_culture.hpp"
@@ -35,6 +38,11 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace desktop = pm::platform::desktop;
+
+std::string_view envOr(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string_view(v) : std::string_view();
+}
 
 // Why the data folder cannot take the app's files, or empty when it can.
 std::string dataFolderProblem(const fs::path& folder) {
@@ -119,6 +127,13 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     services.share = &share;
     services.log = &log;
     services.uiQueue = &uiQueue;
+    const pm::app::ChosenCatalog language = pm::app::chooseCatalog(
+        o.language.empty()
+            ? pm::core::catalogCandidates(pm::core::LocaleEnvironment{
+                  envOr("LANGUAGE"), envOr("LC_ALL"), envOr("LC_MESSAGES"), envOr("LANG")})
+            : pm::core::catalogCandidates(o.language));
+    if (!language.problem.empty()) log.log("texts: " + language.problem);
+    if (!language.name.empty()) services.texts = &language.catalog;
     services.paths = {dataRoot, pm::app::desktop::defaultGallery(), scene.parent_path()};
 
     auto loaded = pm::engine::SceneLoader::loadFile(scene, pm::app::appControllers(), services);

@@ -15,6 +15,7 @@
 #include "app/sim/probe_controller.hpp"
 #include "app/sim/read_only_folder.hpp"
 #include "core/file_io.hpp"
+#include "core/language.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/png_codec.hpp"
 #include "engine/widget_kinds.hpp"
@@ -100,8 +101,15 @@ void SimWorld::start() {
     queue_ = std::make_unique<platform::UiQueue>();
     ads_ = std::make_unique<platform::headless::ScriptedAdvertising>(*queue_);
     ads_->fill = adsFill_;
-    const platform::Services s = device_.services(
+    platform::Services s = device_.services(
         *culture_, *prefs_, *ads_, *queue_, {dataRoot_, gallery_, options_.scene.parent_path()});
+    if (!languageName_.empty()) {
+        language_ = chooseCatalog(core::catalogCandidates(languageName_));
+        if (language_.name.empty())
+            throw Failure("no texts in the language '" + languageName_ + "'" +
+                          (language_.problem.empty() ? "" : ": " + language_.problem));
+        s.texts = &language_.catalog;
+    }
     auto registry = appControllers();
     registry["Probe"] = [] { return std::make_unique<ProbeController>(); };
     auto loaded = engine::SceneLoader::loadFile(options_.scene, registry, s);
@@ -248,6 +256,10 @@ void SimWorld::run(const Command& c) {
         need(2, "culture NAME");
         if (engine_) throw Failure("the culture is set before start");
         cultureName_ = w[1].text;
+    } else if (verb == "language") {
+        need(2, "language NAME");
+        if (engine_) throw Failure("the language is set before start");
+        languageName_ = w[1].text;
     } else if (verb == "now") {
         need(3, "now yyyy-MM-dd HH:mm:ss");
         device_.clock.setWall(core::LocalDateTime::parseIso(w[1].text + " " + w[2].text));

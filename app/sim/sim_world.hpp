@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/sim/script.hpp"
+#include "app/texts/user_language.hpp"
 #include "platform/common/json_preferences.hpp"
 #include "engine/engine.hpp"
 #include "platform/headless/headless_device.hpp"
@@ -94,6 +95,8 @@ class SimWorld {
     std::unique_ptr<platform::JsonPreferences> prefs_;
     std::unique_ptr<core::CultureFormats> culture_;
     std::string cultureName_ = "en-US";
+    std::string languageName_;  // empty: English
+    app::ChosenCatalog language_;
     bool adsFill_ = true;
 
     // One run of the app.

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes po/pressmark.pot afresh from the C++ sources (every tr("...") and tr("one", "many", n))
+# and the scene files, then brings every po/<lang>.po up to it (new texts arrive untranslated,
+# changed ones fuzzy: the catalog tests fail until a translator has seen them).
+#   po/update_pot.sh [BUILD_DIR]     (the folder holding pressmark-scene-texts; build/default)
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$root/build/default}
+pot=${POT_OUT:-$root/po/pressmark.pot}
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$root"
+git ls-files 'app/*.cpp' 'app/*.hpp' 'core/*.cpp' 'engine/*.cpp' 'platform/*.cpp' 2>/dev/null |
+  grep -v '^app/sim/' | sort > "$tmp/files" || find app core engine platform -name '*.cpp' | sort > "$tmp/files"
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr:1,1t --keyword=tr:1,2,3t \
+  --no-wrap --sort-by-file --omit-header -f "$tmp/files" -o "$tmp/code.pot"
+"$build/po/pressmark-scene-texts" "$root/assets" > "$tmp/scene.pot"
+msgcat --no-wrap --use-first "$tmp/scene.pot" $( [[ -s $tmp/code.pot ]] && echo "$tmp/code.pot") \
+  > "$tmp/all.pot"
+cp "$tmp/all.pot" "$pot"
+if [[ -z ${POT_OUT:-} ]]; then
+  while read -r lang; do
+    [[ $lang =~ ^[a-z] ]] || continue
+    msgmerge --quiet --no-wrap --update --backup=none "po/$lang.po" "$pot"
+  done < po/LINGUAS
+fi
