@@ -1,5 +1,6 @@
 #include "core/message_catalog.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -355,6 +356,35 @@ MessageCatalog MessageCatalog::fromMo(std::string_view bytes) {
         }
     }
     return cat;
+}
+
+const MessageCatalog& englishTexts() {
+    static const MessageCatalog english;
+    return english;
+}
+
+std::string fillIn(std::string_view text,
+                   std::initializer_list<std::pair<std::string_view, std::string>> values) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t open = text.find('{', pos);
+        if (open == std::string_view::npos) break;
+        const std::size_t close = text.find('}', open);
+        if (close == std::string_view::npos) break;
+        const std::string_view name = text.substr(open + 1, close - open - 1);
+        out.append(text.substr(pos, open - pos));
+        const auto* v = std::find_if(values.begin(), values.end(),
+                                     [&](const auto& kv) { return kv.first == name; });
+        if (v != values.end())
+            out += v->second;
+        else
+            out.append(text.substr(open, close - open + 1));
+        pos = close + 1;
+    }
+    out.append(text.substr(pos));
+    return out;
 }
 
 const std::string& MessageCatalog::text(const std::string& english) const {

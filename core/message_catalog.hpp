@@ -10,11 +10,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace pm::core {
@@ -46,6 +48,12 @@ class MessageCatalog {
     // The form of a text with a count: `singular` and `plural` are the English forms.
     [[nodiscard]] const std::string& plural(const std::string& singular, const std::string& plural,
                                             std::uint64_t n) const;
+    // The same two lookups under the name the template's extraction looks for.
+    [[nodiscard]] const std::string& tr(const std::string& english) const { return text(english); }
+    [[nodiscard]] const std::string& tr(const std::string& singular, const std::string& plural_,
+                                        std::uint64_t n) const {
+        return plural(singular, plural_, n);
+    }
     // The catalog's language as its header names it ("" without one).
     [[nodiscard]] const std::string& language() const { return language_; }
     [[nodiscard]] std::size_t size() const { return texts_.size() + plurals_.size(); }
@@ -69,6 +77,14 @@ class MessageCatalog {
     std::size_t pluralCount_ = 2;
     std::string language_;
 };
+
+// No translations: the texts as written. For functions whose catalog is optional.
+[[nodiscard]] const MessageCatalog& englishTexts();
+
+// `text` with each "{name}" replaced by its value, e.g. fillIn("{n} days", {{"n", "3"}}). A
+// name without a value stays as it is, so a translation's mistake shows rather than vanishes.
+[[nodiscard]] std::string fillIn(
+    std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
 
 // The plural rule of a catalog header, e.g. "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && ...);".
 // The expression is gettext's C subset: n, numbers, ! * / % + - < <= > >= == != && || ?: and

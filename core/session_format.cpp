@@ -6,6 +6,14 @@
 
 namespace pm::core {
 
+std::string countdownStart(const MessageCatalog& texts) {
+    return texts.tr("In") + "\n";
+}
+
+std::string countdownGo(const MessageCatalog& texts) {
+    return "\n" + texts.tr("GO!");
+}
+
 std::string countdownStep(std::int32_t stepsLeft) {
     return std::to_string(stepsLeft) + "...";
 }
@@ -19,13 +27,15 @@ std::string stopwatchText(TimeSpan span) {
     return buf;
 }
 
-std::string pushupCounterText(std::int32_t count) {
-    return std::to_string(count) + " Pushups";
+// The session's own texts keep "Pushups" for every count, one included.
+std::string pushupCounterText(std::int32_t count, const MessageCatalog& texts) {
+    return fillIn(texts.tr("{n} Pushups"), {{"n", std::to_string(count)}});
 }
 
-std::string elapsedText(TimeSpan span) {
-    return "Time Elapsed:\n" + std::to_string(span.minutesComponent()) + " minutes\n" +
-           std::to_string(span.secondsComponent()) + " seconds";
+std::string elapsedText(TimeSpan span, const MessageCatalog& texts) {
+    return fillIn(texts.tr("Time Elapsed:\n{minutes} minutes\n{seconds} seconds"),
+                  {{"minutes", std::to_string(span.minutesComponent())},
+                   {"seconds", std::to_string(span.secondsComponent())}});
 }
 
 double roundHalfEven2(double value) {
@@ -39,8 +49,9 @@ std::optional<float> averagePerPushup(TimeSpan span, double count) {
     return static_cast<float>(roundHalfEven2(quotient));
 }
 
-std::string averageText(float average, const CultureFormats& culture) {
-    return "Average Time Per Pushup:\n" + culture.formatFloat(average) + " seconds";
+std::string averageText(float average, const CultureFormats& culture, const MessageCatalog& texts) {
+    return fillIn(texts.tr("Average Time Per Pushup:\n{average} seconds"),
+                  {{"average", culture.formatFloat(average)}});
 }
 
 bool isZeroCountText(std::string_view text) {

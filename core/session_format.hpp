@@ -8,12 +8,13 @@
 
 #include "core/culture_formats.hpp"
 #include "core/local_date_time.hpp"
+#include "core/message_catalog.hpp"
 
 namespace pm::core {
 
 // The countdown text: "In\n", then "3...", "2...", "1..." appended in turn, then "\nGO!".
-inline constexpr std::string_view kCountdownStart = "In\n";
-inline constexpr std::string_view kCountdownGo = "\nGO!";
+[[nodiscard]] std::string countdownStart(const MessageCatalog& texts = englishTexts());
+[[nodiscard]] std::string countdownGo(const MessageCatalog& texts = englishTexts());
 [[nodiscard]] std::string countdownStep(std::int32_t stepsLeft);
 inline constexpr int kCountdownSteps = 3;
 
@@ -23,10 +24,11 @@ inline constexpr int kCountdownSteps = 3;
 inline constexpr std::string_view kStopwatchZero = "00:00.000";
 
 // "12 Pushups"
-[[nodiscard]] std::string pushupCounterText(std::int32_t count);
+[[nodiscard]] std::string pushupCounterText(std::int32_t count,
+                                            const MessageCatalog& texts = englishTexts());
 
 // "Time Elapsed:\n2 minutes\n5 seconds": components without leading zeros, hours not shown.
-[[nodiscard]] std::string elapsedText(TimeSpan span);
+[[nodiscard]] std::string elapsedText(TimeSpan span, const MessageCatalog& texts = englishTexts());
 
 // The span's total seconds over the count, rounded to 2 places with halves to the even
 // neighbour. Nothing when the quotient is not a finite positive number (a count of 0 or less):
@@ -36,7 +38,8 @@ inline constexpr std::string_view kStopwatchZero = "00:00.000";
 [[nodiscard]] double roundHalfEven2(double value);
 
 // "Average Time Per Pushup:\n" + the average in the culture's general format + " seconds".
-[[nodiscard]] std::string averageText(float average, const CultureFormats& culture);
+[[nodiscard]] std::string averageText(float average, const CultureFormats& culture,
+                                      const MessageCatalog& texts = englishTexts());
 
 // The count field's texts that mean "no push-up" and become "1"; the texts at which plus and
 // minus stop (compared as texts).

@@ -60,8 +60,13 @@ TempoClamp clampTempo(TempoField field, float value) {
     return {value, std::nullopt};
 }
 
-std::string tickLabelEvery(float x, const CultureFormats& culture) {
-    return "Metronome ticks every " + culture.formatFloat(x) + " seconds";
+std::string tickLabelEvery(float x, const CultureFormats& culture, const MessageCatalog& texts) {
+    return fillIn(texts.tr("Metronome ticks every {seconds} seconds"),
+                  {{"seconds", culture.formatFloat(x)}});
+}
+
+std::string tickLabelHalfway(const MessageCatalog& texts) {
+    return texts.tr("Metronome ticks every halfway point");
 }
 
 }  // namespace pm::core

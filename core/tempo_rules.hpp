@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/culture_formats.hpp"
+#include "core/message_catalog.hpp"
 
 namespace pm::core {
 
@@ -48,8 +49,9 @@ struct TempoClamp {
 
 // The tick label's two forms. x is the free-mode quarter period, written in the culture's
 // general float format.
-[[nodiscard]] std::string tickLabelEvery(float x, const CultureFormats& culture);
-inline constexpr std::string_view kTickLabelHalfway = "Metronome ticks every halfway point";
+[[nodiscard]] std::string tickLabelEvery(float x, const CultureFormats& culture,
+                                         const MessageCatalog& texts = englishTexts());
+[[nodiscard]] std::string tickLabelHalfway(const MessageCatalog& texts = englishTexts());
 
 // The length of a metronome cycle without its extra tenth of a second: up, hold, down.
 [[nodiscard]] inline float cycleWithoutExtra(float upTime, float pauseTime) {

@@ -48,6 +48,9 @@ struct Services {
     const core::MessageCatalog* texts = nullptr;
     Paths paths;
 
+    [[nodiscard]] const core::MessageCatalog& catalog() const {
+        return texts ? *texts : core::englishTexts();
+    }
     // A text the user reads, in the user's language.
     [[nodiscard]] std::string tr(const std::string& english) const {
         return texts ? texts->text(english) : english;

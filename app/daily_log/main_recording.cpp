@@ -60,7 +60,7 @@ void Main::SubmitStats() {
         });
         AverageTimeGuestimator->setText(s.culture->formatFloat(averageTime));
         // The field is the free-mode period: its tick label follows it.
-        setTickLabel(core::tickLabelEvery(averageTime * 0.25f, *s.culture));
+        setTickLabel(core::tickLabelEvery(averageTime * 0.25f, *s.culture, s.catalog()));
     }
     showInterstitialIfLoaded();
 }

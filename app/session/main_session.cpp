@@ -37,8 +37,8 @@ void Main::onDoPushupsButton() {
     PushupTimerImage->setFillAmount(1);
     Countdown = core::kCountdownSteps;
     PushupCounter = 0;
-    PushupCounterText->setText(core::pushupCounterText(PushupCounter));
-    PushupsText->setText(std::string(core::kCountdownStart));
+    PushupCounterText->setText(core::pushupCounterText(PushupCounter, services().catalog()));
+    PushupsText->setText(core::countdownStart(services().catalog()));
     schedule("StartCountdown", 0);
 }
 
@@ -57,7 +57,7 @@ void Main::StartCountdown() {
     }
 
     // "GO!"
-    PushupsText->setText(PushupsText->text() + std::string(core::kCountdownGo));
+    PushupsText->setText(PushupsText->text() + core::countdownGo(services().catalog()));
     TimerStartTime = s.clock->localNow();
     timerStartSeconds = s.clock->monotonic();
     scheduleRepeating("StartTimer", 0, secs(kStopwatchPeriod));
@@ -88,8 +88,9 @@ void Main::StartCountdown() {
         p = core::parseTempo(AverageTimeGuestimator->text(), *s.culture);
     } catch (const core::FormatError&) {
         // Nothing would ever be counted; the session can still be cancelled.
-        showToast("Nothing is counted: the average time \"" + AverageTimeGuestimator->text() +
-                  "\" is not a number");
+        showToast(core::fillIn(
+            services().tr("Nothing is counted: the average time \"{time}\" is not a number"),
+            {{"time", AverageTimeGuestimator->text()}}));
         throw;
     }
     scheduleRepeating("IncrementPushupCounter", secs(p), secs(p));
@@ -155,7 +156,7 @@ void Main::DownFill() {
 void Main::IncrementPushupCounter() {
     ++PushupCounter;
     if (PushupCounter >= 1) EndSessionButton->setInteractable(true);
-    PushupCounterText->setText(core::pushupCounterText(PushupCounter));
+    PushupCounterText->setText(core::pushupCounterText(PushupCounter, services().catalog()));
     if (MetronomeToggle->isOn()) return;  // a metronome count makes no sound of its own
     services().audio->playOneShot(MetronomeTickerToggle->isOn() ? CountWithTicksSound : CountSound);
 }
@@ -177,7 +178,7 @@ void Main::OnEndSession() {
     cancel("DownFill");
     cancel("");
     PushupInputField->setText(std::to_string(PushupCounter));
-    ElapsedTimeText->setText(core::elapsedText(sessionLength()));
+    ElapsedTimeText->setText(core::elapsedText(sessionLength(), services().catalog()));
     if (MetronomeToggle->isOn()) {
         AverageTimeText->setShown(false);
     } else {
@@ -202,7 +203,8 @@ void Main::updateAverage() {
     const auto average = core::averagePerPushup(sessionLength(), count);
     if (!average) return;
     averageTime = *average;
-    AverageTimeText->setText(core::averageText(averageTime, *services().culture));
+    AverageTimeText->setText(
+        core::averageText(averageTime, *services().culture, services().catalog()));
 }
 
 // The count field's whole number. A text that is none puts a hint under the field (plus and minus
@@ -214,8 +216,8 @@ std::int64_t Main::countFieldValue() {
         PushupInputField->hint.clear();
         return count;
     } catch (const core::FormatError&) {
-        PushupInputField->hint =
-            text.empty() ? "Type the number of push-ups" : "Type a whole number, e.g. 25";
+        PushupInputField->hint = text.empty() ? services().tr("Type the number of push-ups")
+                                              : services().tr("Type a whole number, e.g. 25");
         throw;
     }
 }

@@ -22,13 +22,15 @@ std::string plainNumber(float value) {
 
 // A time field's text as a float. A text that does not parse puts a hint under the field, which
 // stays until the field holds a number again, and ends the handler.
-float parsedTime(engine::TextField& input, const core::CultureFormats& culture) {
+float parsedTime(engine::TextField& input, const core::CultureFormats& culture,
+                 const core::MessageCatalog& texts) {
     try {
         const float value = core::parseTempo(input.text(), culture);
         input.hint.clear();
         return value;
     } catch (const core::FormatError&) {
-        input.hint = "Not a number, e.g. " + culture.formatFloat(1.5f);
+        input.hint = core::fillIn(texts.tr("Not a number, e.g. {example}"),
+                                  {{"example", culture.formatFloat(1.5f)}});
         throw;
     }
 }
@@ -37,10 +39,10 @@ float parsedTime(engine::TextField& input, const core::CultureFormats& culture) 
 // phase fields store the parsed value at once (`value`), so a clamp overwrites it; a text that
 // does not parse ends the handler here with the field as it stands.
 void checkTimeField(TempoField field, engine::TextField& input, const core::CultureFormats& culture,
-                    float* value) {
+                    const core::MessageCatalog& texts, float* value) {
     if (const auto replacement = core::tempoReplacement(field, input.text()))
         input.setText(std::string(*replacement));
-    const float parsed = parsedTime(input, culture);
+    const float parsed = parsedTime(input, culture, texts);
     if (value) *value = parsed;
     const auto clamped = core::clampTempo(field, parsed);
     if (clamped.text) {
@@ -60,12 +62,12 @@ void Main::OnMetronomeToggle() {
         DownField->setInteractable(true);
         AverageTimeGuestimator->setInteractable(false);
         // The up field sets both lengths; the down field is kept equal to it by its handlers.
-        const float up = parsedTime(*UpField, culture);
+        const float up = parsedTime(*UpField, culture, services().catalog());
         UpTime = up;
         DownTime = up;
-        PauseTime = parsedTime(*PauseField, culture);
+        PauseTime = parsedTime(*PauseField, culture, services().catalog());
         CrunchPUtime();
-        setTickLabel(std::string(core::kTickLabelHalfway));
+        setTickLabel(core::tickLabelHalfway(services().catalog()));
         MetronomeSlider->setShown(false);
     } else {
         UpField->setInteractable(false);
@@ -73,7 +75,7 @@ void Main::OnMetronomeToggle() {
         DownField->setInteractable(false);
         AverageTimeGuestimator->setInteractable(true);
         AverageTimeGuestimator->setText(culture.formatFloat(averageTime));
-        setTickLabel(core::tickLabelEvery(averageTime * 0.25f, culture));
+        setTickLabel(core::tickLabelEvery(averageTime * 0.25f, culture, services().catalog()));
         PushupTimerImage->setShown(false);
     }
 }
@@ -84,34 +86,37 @@ void Main::CrunchPUtime() {
     const auto& culture = *services().culture;
     const float v = core::cycleWithoutExtra(UpTime, PauseTime);
     AverageTimeGuestimator->setText(culture.formatFloat(v));
-    setTickLabel(core::tickLabelEvery(v * 0.25f, culture));
+    setTickLabel(core::tickLabelEvery(v * 0.25f, culture, services().catalog()));
 }
 
 void Main::onUpChange() {
-    checkTimeField(TempoField::Up, *UpField, *services().culture, &UpTime);
+    checkTimeField(TempoField::Up, *UpField, *services().culture, services().catalog(), &UpTime);
     DownField->setText(UpField->text());
     DownTime = UpTime;
     CrunchPUtime();
 }
 
 void Main::onDownChange() {
-    checkTimeField(TempoField::Down, *DownField, *services().culture, &DownTime);
+    checkTimeField(TempoField::Down, *DownField, *services().culture, services().catalog(),
+                   &DownTime);
     UpField->setText(DownField->text());
     UpTime = DownTime;
     CrunchPUtime();
 }
 
 void Main::onPauseChange() {
-    checkTimeField(TempoField::Pause, *PauseField, *services().culture, &PauseTime);
+    checkTimeField(TempoField::Pause, *PauseField, *services().culture, services().catalog(),
+                   &PauseTime);
     CrunchPUtime();
 }
 
 // Only the field and the tick label change: the session reads the field at "GO!".
 void Main::onGuesstimatorChange() {
     const auto& culture = *services().culture;
-    checkTimeField(TempoField::Average, *AverageTimeGuestimator, culture, nullptr);
-    const float period = parsedTime(*AverageTimeGuestimator, culture);
-    setTickLabel(core::tickLabelEvery(period * 0.25f, culture));
+    checkTimeField(TempoField::Average, *AverageTimeGuestimator, culture, services().catalog(),
+                   nullptr);
+    const float period = parsedTime(*AverageTimeGuestimator, culture, services().catalog());
+    setTickLabel(core::tickLabelEvery(period * 0.25f, culture, services().catalog()));
 }
 
 void Main::OnMetronomeTickerToggleChange() {
@@ -151,7 +156,7 @@ void Main::restoreTempoSettings() {
             s.log->log("stored AverageTime " + plainNumber(stored) + " is out of range; using 3");
     }
     AverageTimeGuestimator->setText(s.culture->formatFloat(averageTime));
-    setTickLabel(core::tickLabelEvery(averageTime * 0.25f, *s.culture));
+    setTickLabel(core::tickLabelEvery(averageTime * 0.25f, *s.culture, s.catalog()));
 }
 
 // Start-up: the modes of the last session. Only a stored 1 turns a toggle on; otherwise the
@@ -164,7 +169,7 @@ void Main::restoreModes() {
     }
     if (prefs.getInt(std::string(core::prefs::kMetronomeTickerToggle)) == 1)
         MetronomeTickerToggle->setIsOn(true);
-    if (MetronomeToggle->isOn()) setTickLabel(std::string(core::kTickLabelHalfway));
+    if (MetronomeToggle->isOn()) setTickLabel(core::tickLabelHalfway(services().catalog()));
 }
 
 // The tick label is the label inside the ticks toggle.

@@ -32,8 +32,8 @@ TEST(Stopwatch, ShowsMinutesSecondsAndCutMilliseconds) {
 }
 
 TEST(SessionTexts, CountdownCounterAndElapsed) {
-    EXPECT_EQ(std::string(kCountdownStart) + countdownStep(3) + countdownStep(2) +
-                  countdownStep(1) + std::string(kCountdownGo),
+    EXPECT_EQ(countdownStart() + countdownStep(3) + countdownStep(2) + countdownStep(1) +
+                  countdownGo(),
               "In\n3...2...1...\nGO!");
     EXPECT_EQ(pushupCounterText(0), "0 Pushups");
     EXPECT_EQ(pushupCounterText(12), "12 Pushups");

@@ -106,7 +106,7 @@ TEST(TickLabel, GivesTheQuarterPeriodInTheCulturesFormat) {
     EXPECT_EQ(tickLabelEvery(3.0f * 0.25f, FakeCulture()), "Metronome ticks every 0.75 seconds");
     EXPECT_EQ(tickLabelEvery(99.0f * 0.25f, FakeCulture()), "Metronome ticks every 24.75 seconds");
     EXPECT_EQ(tickLabelEvery(0.75f, FakeCulture(',')), "Metronome ticks every 0,75 seconds");
-    EXPECT_EQ(kTickLabelHalfway, "Metronome ticks every halfway point");
+    EXPECT_EQ(tickLabelHalfway(), "Metronome ticks every halfway point");
     // Up 1 and pause 1 make a 3-second cycle before its extra tenth.
     EXPECT_FLOAT_EQ(cycleWithoutExtra(1.0f, 1.0f), 3.0f);
 }
