@@ -5,6 +5,9 @@
 #include "app/daily_log/main.hpp"
 #include "app/gif_sample/gif_sample.hpp"
 #include "app/intro_ads/intro.hpp"
+#include "app/over_app/ad_panels.hpp"
+#include "app/over_app/quit_question.hpp"
+#include "app/over_app/share_panel.hpp"
 #include "app/photos/camera_script.hpp"
 #include "app/progress/progress_view.hpp"
 #include "app/reminders/notification_manager_script.hpp"
@@ -24,6 +27,9 @@ engine::ControllerRegistry appControllers() {
     registry["Intro"] = [] { return std::make_unique<Intro>(); };
     registry["StatsManager"] = [] { return std::make_unique<StatsManager>(); };
     registry["Progress"] = [] { return std::make_unique<Progress>(); };
+    registry["SharePanel"] = [] { return std::make_unique<SharePanel>(); };
+    registry["AdPanels"] = [] { return std::make_unique<AdPanels>(); };
+    registry["QuitQuestion"] = [] { return std::make_unique<QuitQuestion>(); };
     return registry;
 }
 

@@ -23,6 +23,8 @@ class Screen {
     // (destX, destY) of the texture. What does not fit the texture is dropped. Only valid after
     // the frame has been drawn (routines waiting for the end of the frame).
     virtual void readPixels(const ScreenRect& rect, Texture& into, int destX, int destY) = 0;
+    // Ends the app once the current frame is over, as the user asked.
+    virtual void quit() = 0;
 };
 
 }  // namespace pm::platform

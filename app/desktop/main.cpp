@@ -15,6 +15,7 @@
 #include "core/language.hpp"
 #include "platform/common/camera_set.hpp"
 #include "platform/common/file_log.hpp"
+#include "platform/common/house_ads.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/json_preferences.hpp"
 #include "platform/common/png_images.hpp"
@@ -23,12 +24,11 @@
 #include "platform/desktop/desktop_front_end.hpp"
 #include "platform/desktop/desktop_java_bridge.hpp"
 #include "platform/desktop/desktop_screen.hpp"
+#include "platform/desktop/desktop_share_sheet.hpp"
 #include "platform/desktop/desktop_window.hpp"
-#include "platform/desktop/house_ads.hpp"
 #include "platform/desktop/libnotify_notifications.hpp"
 #include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/opener.hpp"
-#include "platform/desktop/share_overlay.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
 #include "engine/engine.hpp"
@@ -97,21 +97,17 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     // Reminders through the session's notification server; their schedule outlives the program.
     desktop::LibnotifyNotifications notifications(
         {desktop::LibnotifyNotifications::defaultStateFile()}, clock, log, uiQueue);
-    // Sharing opens the in-app sheet; what it opens goes to the desktop's default applications.
+    // Sharing opens the app's own sheet; what it opens goes to the desktop's default applications.
     desktop::Opener opener;
     opener.onFailure = [&](const fs::path& path, const std::string& why) {
         log.log("open " + path.string() + ": " + why);
         toasts.show("Could not open " + path.string() + " (" + why + ")",
                     desktop::ToastOverlay::kLongSeconds, clock.monotonic());
     };
-    desktop::ShareOverlay share(
-        images, log, opener,
-        [&](const std::string& text) {
-            toasts.show(text, desktop::ToastOverlay::kShortSeconds, clock.monotonic());
-        },
-        [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-    // Pressmark's own feature cards stand in for an ad network; --no-ads turns them off.
-    desktop::HouseAds ads(uiQueue, clock, log, !o.noAds);
+    desktop::DesktopShareSheet share(opener, log);
+    // Pressmark's own feature cards, drawn by the app, stand in for an ad network; --no-ads turns
+    // them off.
+    pm::platform::HouseAds ads(uiQueue, clock, log, !o.noAds);
 
     pm::platform::Services services;
     services.clock = &clock;
@@ -139,8 +135,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     auto loaded = pm::engine::SceneLoader::loadFile(scene, pm::app::appControllers(), services);
     pm::engine::Engine engine(services, std::move(loaded.scene), std::move(loaded.controllers));
     desktop::DesktopFrontEnd frontEnd(window, engine, toasts, clock);
-    frontEnd.setShareSheet(&share, &opener);
-    frontEnd.setHouseAds(&ads);
+    frontEnd.setOpener(&opener);
     if (!dataProblem.empty()) {
         log.log("the data folder " + dataRoot.string() + " cannot be written: " + dataProblem);
         std::string reason = dataProblem;

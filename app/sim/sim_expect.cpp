@@ -184,11 +184,11 @@ void SimWorld::expect(const Command& c) {
         if (never != (w[2].text == "never")) fail("sleep " + w[2].text, never ? "never" : "system");
     } else if (what == "ads") {
         need(4, "ads banner|interstitial|rewarded N");
-        if (!ads_) throw Failure("the app is not started");
+        const auto& ads = scriptedAds();
         const int n = intOf(w[3], c.line);
-        const int found = w[2].text == "banner"         ? ads_->bannerShows
-                          : w[2].text == "interstitial" ? ads_->interstitialShows
-                                                        : ads_->rewardedShows;
+        const int found = w[2].text == "banner"         ? ads.bannerShows
+                          : w[2].text == "interstitial" ? ads.interstitialShows
+                                                        : ads.rewardedShows;
         if (found != n)
             fail(std::to_string(n) + " shows of the " + w[2].text, std::to_string(found));
     } else if (what == "selected") {

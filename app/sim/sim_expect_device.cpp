@@ -68,12 +68,12 @@ bool SimWorld::expectDevice(const Command& c) {
     } else if (what == "loads") {
         if (w.size() != 4)
             throw ScriptError(c.line, "usage: expect loads banner|interstitial|rewarded N");
-        if (!ads_) throw Failure("the app is not started");
+        const auto& ads = scriptedAds();
         const int n = static_cast<int>(numberOf(w[3], c.line));
-        const int found = w[2].text == "banner"         ? ads_->bannerLoads
-                          : w[2].text == "interstitial" ? ads_->interstitialLoads
+        const int found = w[2].text == "banner"         ? ads.bannerLoads
+                          : w[2].text == "interstitial" ? ads.interstitialLoads
                           : w[2].text == "rewarded"
-                              ? ads_->rewardedLoads
+                              ? ads.rewardedLoads
                               : throw ScriptError(c.line, "banner, interstitial or rewarded");
         if (found != n)
             fail(std::to_string(n) + " loads of the " + w[2].text, std::to_string(found));

@@ -78,6 +78,25 @@ bool SimWorld::expectSharing(const Command& c) {
         const std::size_t found = shares.size() - sharesAtStart_;
         if (found != n)
             fail(std::to_string(n) + " openings of the share sheet", std::to_string(found));
+    } else if (what == "clipboard") {
+        need(3, "clipboard \"TEXT\"");
+        const std::string expected = withRunPaths(w[2].text);
+        if (device_.share.clipboard != expected)
+            fail("the clipboard holding " + quotedText(expected),
+                 quotedText(device_.share.clipboard));
+    } else if (what == "opened") {
+        need(3, "opened \"PATH\"");
+        const std::filesystem::path expected = withRunPaths(w[2].text);
+        const auto& opened = device_.share.opened;
+        if (opened.empty()) fail("an opening of " + quotedText(expected.string()), "none");
+        if (opened.back() != expected)
+            fail("the last opening of " + quotedText(expected.string()),
+                 quotedText(opened.back().string()));
+    } else if (what == "quits") {
+        need(3, "quits N");
+        const int n = static_cast<int>(numberOf(w[2], c.line));
+        if (device_.screen.quits != n)
+            fail(std::to_string(n) + " quits", std::to_string(device_.screen.quits));
     } else if (what == "scan") {
         need(3, "scan \"PATH\"");
         const std::string expected = kScanPrefix + withRunPaths(w[2].text);

@@ -16,6 +16,7 @@
 #include "app/sim/read_only_folder.hpp"
 #include "core/file_io.hpp"
 #include "core/language.hpp"
+#include "engine/close_request.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/png_codec.hpp"
 #include "engine/widget_kinds.hpp"
@@ -88,6 +89,13 @@ SimWorld::~SimWorld() {
     if (!options_.keepFiles) std::filesystem::remove_all(root_, ec);
 }
 
+const platform::headless::ScriptedAdvertising& SimWorld::scriptedAds() const {
+    if (!ads_) throw Failure("the app is not started");
+    if (house_)
+        throw Failure("house ads are not counted: look at their cards (OverApp/AdBanner, ...)");
+    return *ads_;
+}
+
 engine::Engine& SimWorld::engine() const {
     if (!engine_) throw Failure("the app is not started (use start)");
     return *engine_;
@@ -101,8 +109,10 @@ void SimWorld::start() {
     queue_ = std::make_unique<platform::UiQueue>();
     ads_ = std::make_unique<platform::headless::ScriptedAdvertising>(*queue_);
     ads_->fill = adsFill_;
+    if (houseAds_) house_ = std::make_unique<platform::HouseAds>(*queue_, device_.clock, device_.log);
+    platform::Advertising& ads = house_ ? static_cast<platform::Advertising&>(*house_) : *ads_;
     platform::Services s = device_.services(
-        *culture_, *prefs_, *ads_, *queue_, {dataRoot_, gallery_, options_.scene.parent_path()});
+        *culture_, *prefs_, ads, *queue_, {dataRoot_, gallery_, options_.scene.parent_path()});
     if (!languageName_.empty()) {
         language_ = chooseCatalog(core::catalogCandidates(languageName_));
         if (language_.name.empty())
@@ -138,6 +148,7 @@ void SimWorld::start() {
 void SimWorld::stop() {
     loop_.reset();
     engine_.reset();
+    house_.reset();
     ads_.reset();
     queue_.reset();
     device_.screen.drawn = nullptr;
@@ -288,9 +299,31 @@ void SimWorld::run(const Command& c) {
             throw ScriptError(c.line, "usage: permission denied|granted");
         device_.camera.setPermission(w[1].text == "granted");
     } else if (verb == "ads") {
-        need(2, "ads fill|fail");
-        adsFill_ = w[1].text == "fill";
-        if (ads_) ads_->fill = adsFill_;
+        need(2, "ads fill|fail|house");
+        if (w[1].text != "fill" && w[1].text != "fail" && w[1].text != "house")
+            throw ScriptError(c.line, "usage: ads fill|fail|house");
+        if (w[1].text == "house") {
+            if (engine_) throw Failure("house ads are chosen before start");
+            houseAds_ = true;
+        } else {
+            houseAds_ = false;
+            adsFill_ = w[1].text == "fill";
+            if (ads_) ads_->fill = adsFill_;
+        }
+    } else if (verb == "share") {
+        need(2, "share view|recorded");
+        if (w[1].text != "view" && w[1].text != "recorded")
+            throw ScriptError(c.line, "usage: share view|recorded");
+        device_.share.showsView = w[1].text == "view";
+    } else if (verb == "clipboard") {
+        need(2, "clipboard works|fails");
+        if (w[1].text != "works" && w[1].text != "fails")
+            throw ScriptError(c.line, "usage: clipboard works|fails");
+        device_.share.clipboardWorks = w[1].text == "works";
+    } else if (verb == "close") {
+        need(1, "close");
+        // As the window's close button: at once when nothing would be lost, else the question.
+        if (engine::askBeforeClosing(engine())) device_.screen.quit();
     } else if (verb == "start") {
         need(1, "start");
         start();

@@ -17,6 +17,7 @@
 #include "engine/engine.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/manual_loop.hpp"
+#include "platform/common/house_ads.hpp"
 #include "platform/headless/scripted_ads.hpp"
 
 namespace pm::app::sim {
@@ -83,6 +84,9 @@ class SimWorld {
     // Share-sheet, media-scan, capture and routine expectations (sim_expect_share.cpp); false
     // when `what` is none of them.
     bool expectSharing(const Command& c);
+    // The scripted ads whose shows and loads are counted; fails with house ads, whose cards are
+    // looked at as widgets.
+    [[nodiscard]] const platform::headless::ScriptedAdvertising& scriptedAds() const;
     // {data}, {gallery} and {cwd} in a text become the run's absolute folders.
     [[nodiscard]] std::string withRunPaths(std::string text) const;
 
@@ -98,10 +102,12 @@ class SimWorld {
     std::string languageName_;  // empty: English
     app::ChosenCatalog language_;
     bool adsFill_ = true;
+    bool houseAds_ = false;  // the desktop's house ads, drawn as the app's cards
 
     // One run of the app.
     std::unique_ptr<platform::UiQueue> queue_;
     std::unique_ptr<platform::headless::ScriptedAdvertising> ads_;
+    std::unique_ptr<platform::HouseAds> house_;  // in place of ads_ with `ads house`
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<platform::headless::ManualLoop> loop_;
 

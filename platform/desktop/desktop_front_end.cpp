@@ -7,8 +7,10 @@
 #include <limits>
 #include <thread>
 
-#include "platform/desktop/screenshot.hpp"
+#include "engine/close_request.hpp"
 #include "engine/frame_pacer.hpp"
+#include "platform/desktop/desktop_screen.hpp"
+#include "platform/desktop/screenshot.hpp"
 
 namespace pm::platform::desktop {
 
@@ -70,9 +72,7 @@ DesktopFrontEnd::DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine,
       engine_(engine),
       toasts_(toasts),
       clock_(clock),
-      renderer_(window.renderer()),
-      sharePainter_(window.renderer()),
-      adsPainter_(window.renderer()) {
+      renderer_(window.renderer()) {
     engine::Interaction& input = engine_.interaction();
     input.caretAt = [this](const engine::TextField& field, float x) {
         return renderer_.caretAt(engine_.scene(), field, engine_.interaction().state(), x);
@@ -139,16 +139,13 @@ bool DesktopFrontEnd::waitForInput(double until) {
 }
 
 double DesktopFrontEnd::nextRedraw() const {
-    if (!toasts_.empty() || (share_ && share_->isOpen()) ||
-        (ads_ && ads_->showing() != HouseAds::Showing::None))
-        return clock_.monotonic();
+    if (!toasts_.empty()) return clock_.monotonic();
     return redrawDue_;
 }
 
 double DesktopFrontEnd::nextTimedRedraw() const {
     const double now = clock_.monotonic();
-    double next = ads_ ? std::min(ads_->nextAnswerDue(), ads_->nextBannerTurn())
-                       : std::numeric_limits<double>::infinity();
+    double next = std::numeric_limits<double>::infinity();
     const engine::InteractionState& state = engine_.interaction().state();
     if (state.editing) {
         const double blinks = std::floor((now - state.caretSince) / SceneRenderer::kCaretBlink);
@@ -171,63 +168,11 @@ void DesktopFrontEnd::pollInput() {
         syncTextInput();
     }
     if (opener_) opener_->poll();
-    if (ads_) ads_->update();
     syncFocus();
 }
 
 void DesktopFrontEnd::syncFocus() {
-    const bool focus = windowFocus_ && !(share_ && share_->isOpen());
-    if (focus != engine_.hasFocus()) engine_.setFocus(focus);
-}
-
-namespace {
-
-// A panel over the whole app (the share sheet, a full-screen advertisement) takes every pointer
-// and key event while it is open: the left button and, where the panel follows it, the pointer's
-// motion reach it in screen coordinates, Escape closes it, and nothing behind it hears the rest.
-template <class Panel>
-bool routeToPanel(Panel& panel, const DesktopWindow& window, const SDL_Event& e) {
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                const SDL_FPoint p = window.toScreen(static_cast<float>(e.button.x),
-                                                     static_cast<float>(e.button.y));
-                if (e.type == SDL_MOUSEBUTTONDOWN)
-                    panel.pointerDown(p.x, p.y);
-                else
-                    panel.pointerUp(p.x, p.y);
-            }
-            return true;
-        case SDL_MOUSEMOTION:
-            if constexpr (requires { panel.pointerMove(0.0f, 0.0f); }) {
-                const SDL_FPoint p = window.toScreen(static_cast<float>(e.motion.x),
-                                                     static_cast<float>(e.motion.y));
-                panel.pointerMove(p.x, p.y);
-            }
-            return true;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.sym == SDLK_ESCAPE) panel.close();
-            return true;
-        case SDL_MOUSEWHEEL:
-        case SDL_TEXTINPUT:
-        case SDL_FINGERDOWN:
-        case SDL_FINGERUP:
-        case SDL_FINGERMOTION:
-            return true;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
-bool DesktopFrontEnd::handleSheet(const SDL_Event& e) {
-    return share_ && share_->isOpen() && routeToPanel(*share_, window_, e);
-}
-
-bool DesktopFrontEnd::handleAd(const SDL_Event& e) {
-    return ads_ && ads_->showing() != HouseAds::Showing::None && routeToPanel(*ads_, window_, e);
+    if (windowFocus_ != engine_.hasFocus()) engine_.setFocus(windowFocus_);
 }
 
 void DesktopFrontEnd::syncTextInput() {
@@ -240,35 +185,20 @@ void DesktopFrontEnd::syncTextInput() {
         SDL_StopTextInput();
 }
 
-// Closing while something would be lost (a running session, a count not yet submitted) asks
-// first, as desktop programs do. Where no message box can be shown the window closes: the user
-// is never kept in a program they are closing.
+// Closing while something would be lost (a running session, a count not yet submitted) asks in
+// a view of the app, which keeps running behind it; its answer comes back as kQuitEvent.
 void DesktopFrontEnd::requestQuit() {
-    const std::string question = engine_.scene().closeQuestion();
-    if (question.empty()) {
-        quit_ = true;
-        return;
-    }
-    enum { kDiscard = 1, kKeep = 2 };
-    const SDL_MessageBoxButtonData buttons[] = {
-        {0, kDiscard, "Discard and quit"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kKeep,
-         "Keep going"},
-    };
-    const SDL_MessageBoxData box{
-        SDL_MESSAGEBOX_WARNING, window_.window(), "Pressmark", question.c_str(),
-        SDL_arraysize(buttons), buttons,          nullptr};
-    int chosen = kDiscard;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) chosen = kDiscard;
-    if (chosen != kKeep) quit_ = true;
+    if (engine::askBeforeClosing(engine_)) quit_ = true;
 }
 
 void DesktopFrontEnd::handle(const SDL_Event& e) {
-    if (handleSheet(e) || handleAd(e)) return;
     engine::Interaction& input = engine_.interaction();
     switch (e.type) {
         case SDL_QUIT:
             requestQuit();
+            break;
+        case SDL_USEREVENT:
+            if (e.user.code == DesktopScreen::kQuitEvent) quit_ = true;
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) windowFocus_ = true;
@@ -328,17 +258,13 @@ void DesktopFrontEnd::draw() {
 }
 
 void DesktopFrontEnd::present() {
-    // The share sheet and toasts go into the screen target too, so screenshots show them; the
-    // captures the app makes at the end of the frame do not.
+    // Toasts go into the screen target too, so screenshots show them; the captures the app makes
+    // at the end of the frame do not.
     if (!redraw_) return;
     window_.beginDraw();
-    if (ads_) adsPainter_.draw(*ads_);
-    if (share_) sharePainter_.draw(engine_.scene().styles, *share_);
     renderer_.drawToasts(engine_.scene().styles, toasts_.visible(clock_.monotonic()));
     window_.present();
     renderer_.endFrame();
-    sharePainter_.endFrame();
-    adsPainter_.endFrame();
 }
 
 }  // namespace pm::platform::desktop

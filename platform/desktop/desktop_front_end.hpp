@@ -16,10 +16,7 @@
 #include "platform/desktop/desktop_window.hpp"
 #include "platform/desktop/interaction_state.hpp"
 #include "platform/desktop/scene_renderer.hpp"
-#include "platform/desktop/house_ads.hpp"
-#include "platform/desktop/house_ads_painter.hpp"
-#include "platform/desktop/share_overlay.hpp"
-#include "platform/desktop/share_painter.hpp"
+#include "platform/desktop/opener.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "engine/engine.hpp"
 
@@ -45,15 +42,8 @@ class DesktopFrontEnd {
     DesktopFrontEnd(const DesktopFrontEnd&) = delete;
     DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
 
-    // The share sheet drawn over the app: while it is open it takes the pointer and Escape, and
-    // the app is out of focus.
-    void setShareSheet(ShareOverlay* sheet, Opener* opener) {
-        share_ = sheet;
-        opener_ = opener;
-    }
-
-    // The house ads drawn over the app: an open full-screen card takes the pointer and Escape.
-    void setHouseAds(HouseAds* ads) { ads_ = ads; }
+    // The opener the share sheet's buttons start: its finished children are reaped every frame.
+    void setOpener(Opener* opener) { opener_ = opener; }
 
     // Runs until the window closes (or the frame count is reached).
     void run(const RunOptions& options);
@@ -68,19 +58,14 @@ class DesktopFrontEnd {
     void syncTextInput();
     void draw();
     void present();
-    // Routes an event to the open share sheet; false when the sheet is closed.
-    bool handleSheet(const SDL_Event& e);
-    // Routes an event to an open full-screen ad; false when none is open.
-    bool handleAd(const SDL_Event& e);
-    // The app has focus while the window has it and no share sheet covers the app.
+    // The app has focus while the window has it.
     void syncFocus();
     // Blocks until an event is waiting or the clock reads `until`; true when one is waiting.
     bool waitForInput(double until);
-    // When the front end's own drawing next changes: toasts and open overlays every frame, else
-    // the time worked out at the last drawing.
+    // When the front end's own drawing next changes: toasts every frame, else the time worked
+    // out at the last drawing.
     [[nodiscard]] double nextRedraw() const;
-    // Worked out afresh from the clock: a caret's next blink, an ad's answer, the banner's next
-    // card. It lies ahead of any clock reading, so it is kept from one drawing to the next:
+    // Worked out afresh from the clock: a caret's next blink. It lies ahead of any clock reading, so it is kept from one drawing to the next:
     // asked again once that time has come, it would already name the following one.
     [[nodiscard]] double nextTimedRedraw() const;
 
@@ -91,11 +76,7 @@ class DesktopFrontEnd {
     SceneRenderer renderer_;
     SdlClipboard clipboard_;
     bool textInput_ = false;
-    SharePainter sharePainter_;
-    ShareOverlay* share_ = nullptr;
     Opener* opener_ = nullptr;
-    HouseAdsPainter adsPainter_;
-    HouseAds* ads_ = nullptr;
     bool windowFocus_ = true;
     bool quit_ = false;
     bool redraw_ = true;    // this frame draws: something shown may have changed

@@ -35,4 +35,11 @@ void DesktopScreen::readPixels(const ScreenRect& rect, Texture& into, int destX,
     copyScreenRect(shown, rect, into, destX, destY);
 }
 
+void DesktopScreen::quit() {
+    SDL_Event e{};
+    e.type = SDL_USEREVENT;
+    e.user.code = kQuitEvent;
+    SDL_PushEvent(&e);
+}
+
 }  // namespace pm::platform::desktop

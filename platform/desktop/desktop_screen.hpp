@@ -18,6 +18,11 @@ class DesktopScreen final : public Screen {
     [[nodiscard]] int height() const override;
     [[nodiscard]] ScreenRect safeArea() const override;
     void readPixels(const ScreenRect& rect, Texture& into, int destX, int destY) override;
+    // Posts kQuitEvent: the loop ends after the frame, with no question asked.
+    void quit() override;
+
+    // The user event code of a quit the app asked for (code 0 only wakes the loop).
+    static constexpr Sint32 kQuitEvent = 1;
 
   private:
     DesktopWindow& window_;

@@ -22,7 +22,9 @@ class HeadlessScreen final : public Screen {
         return {0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     }
     void readPixels(const ScreenRect& rect, Texture& into, int destX, int destY) override;
+    void quit() override { ++quits; }
     [[nodiscard]] bool fullScreen() const { return fullScreen_; }
+    int quits = 0;  // times the app asked to end
 
     // Called before a read-back, to get the drawn screen.
     std::function<const Texture*()> drawn;

@@ -2,6 +2,7 @@
 // Headless notifications and share sheet record what the app asked of them; the camera is the
 // synthetic one.
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,10 +42,28 @@ class RecordingNotifications final : public Notifications {
     int initializeCount = 0;
 };
 
+// Records every request; with `showsView` it also hands each to the app's own sheet, as a desktop
+// does, and records what that sheet's buttons ask for.
 class RecordingShareSheet final : public ShareSheet {
   public:
-    void share(const ShareRequest& request) override { requests.push_back(request); }
+    void share(const ShareRequest& request) override {
+        requests.push_back(request);
+        if (showsView) present(request);
+    }
+    void open(const std::filesystem::path& fileOrFolder) override {
+        opened.push_back(fileOrFolder);
+    }
+    bool copy(const std::string& text) override {
+        if (!clipboardWorks) return false;
+        clipboard = text;
+        return true;
+    }
+
+    bool showsView = false;
+    bool clipboardWorks = true;
     std::vector<ShareRequest> requests;
+    std::vector<std::filesystem::path> opened;
+    std::string clipboard;
 };
 
 // The headless camera is the synthetic test-pattern camera.

@@ -1,35 +1,35 @@
-#include "platform/desktop/house_ads.hpp"
+#include "platform/common/house_ads.hpp"
 
 #include <algorithm>
-#include <limits>
 #include <cmath>
+#include <limits>
 
-namespace pm::platform::desktop {
+namespace pm::platform {
 
 // Every ad object registers with the service so that answers arriving after it is gone are
 // dropped instead of reaching a destroyed object.
 class HouseAds::Ad {
   public:
-    Ad(HouseAds& s, Showing kind) : s_(s), kind_(kind), id_(s.add(this)) {}
+    Ad(HouseAds& s, std::optional<Kind> kind) : s_(s), kind_(kind), id_(s.add(this)) {}
     virtual ~Ad() { s_.remove(id_); }
     Ad(const Ad&) = delete;
     Ad& operator=(const Ad&) = delete;
     [[nodiscard]] virtual AdEvents& eventsOf() = 0;
     [[nodiscard]] int id() const { return id_; }
-    [[nodiscard]] Showing kind() const { return kind_; }
+    [[nodiscard]] std::optional<Kind> kind() const { return kind_; }
     bool loaded = false;
 
   protected:
     HouseAds& s_;
 
   private:
-    Showing kind_;
+    std::optional<Kind> kind_;  // none for the banner
     int id_;
 };
 
 class HouseAds::Banner final : public BannerAd, public HouseAds::Ad {
   public:
-    explicit Banner(HouseAds& s) : Ad(s, Showing::None) {}
+    explicit Banner(HouseAds& s) : Ad(s, std::nullopt) {}
     AdEvents& eventsOf() override { return events; }
     void load() override { s_.load(*this); }
     void show() override {
@@ -43,16 +43,16 @@ class HouseAds::Banner final : public BannerAd, public HouseAds::Ad {
     }
 };
 
-class HouseAds::FullScreen final : public FullScreenAd, public HouseAds::Ad {
+class HouseAds::FullScreenCard final : public FullScreenAd, public HouseAds::Ad {
   public:
-    FullScreen(HouseAds& s, Showing kind) : Ad(s, kind) {}
+    FullScreenCard(HouseAds& s, Kind kind) : Ad(s, kind) {}
     AdEvents& eventsOf() override { return events; }
     void load() override { s_.load(*this); }
     [[nodiscard]] bool isLoaded() const override { return loaded; }
     void show() override { s_.showFullScreen(*this); }
 };
 
-const std::vector<HouseAds::Card>& HouseAds::cards() {
+const std::vector<AdCards::Card>& HouseAds::allCards() {
     static const std::vector<Card> kCards{
         {"Pace every push-up",
          "Metronome mode times down, hold and up for you, with a cue for "
@@ -92,11 +92,11 @@ std::unique_ptr<BannerAd> HouseAds::createBanner(const std::string&, AdSize, AdP
 }
 
 std::unique_ptr<FullScreenAd> HouseAds::createInterstitial(const std::string&) {
-    return std::make_unique<FullScreen>(*this, Showing::Interstitial);
+    return std::make_unique<FullScreenCard>(*this, Kind::Interstitial);
 }
 
 std::unique_ptr<FullScreenAd> HouseAds::createRewarded(const std::string&) {
-    return std::make_unique<FullScreen>(*this, Showing::Rewarded);
+    return std::make_unique<FullScreenCard>(*this, Kind::Rewarded);
 }
 
 void HouseAds::post(int ad, std::function<void()> AdEvents::*event, bool marksLoaded) {
@@ -123,14 +123,13 @@ void HouseAds::load(Ad& ad) {
     answerLater(ad.id(), &AdEvents::loaded, true);
 }
 
-void HouseAds::showFullScreen(FullScreen& ad) {
+void HouseAds::showFullScreen(FullScreenCard& ad) {
     if (!ad.loaded || open_) {
         post(ad.id(), &AdEvents::failedToShow);
         return;
     }
     ad.loaded = false;  // one load, one showing
-    open_ = Open{ad.kind(), ad.id(), clock_.monotonic(), shows_++ % cards().size()};
-    closeHeld_ = false;
+    open_ = Open{*ad.kind(), ad.id(), clock_.monotonic(), shows_++ % allCards().size()};
     post(ad.id(), &AdEvents::opening);
 }
 
@@ -144,7 +143,7 @@ void HouseAds::update() {
         return true;
     });
     for (const auto& a : due) post(a.ad, a.event, a.marksLoaded);
-    if (open_ && open_->kind == Showing::Rewarded && !open_->earned &&
+    if (open_ && open_->kind == Kind::Rewarded && !open_->earned &&
         now - open_->since >= kRewardSeconds) {
         open_->earned = true;
         post(open_->ad, &AdEvents::earnedReward);
@@ -159,18 +158,20 @@ double HouseAds::nextAnswerDue() const {
 
 bool HouseAds::canClose() const {
     if (!open_) return false;
-    if (open_->kind == Showing::Rewarded) return true;  // early, it earns nothing
+    if (open_->kind == Kind::Rewarded) return true;  // early, it earns nothing
     return clock_.monotonic() - open_->since >= kCloseAfter;
 }
 
 int HouseAds::secondsLeft() const {
-    if (!open_ || open_->kind != Showing::Rewarded || open_->earned) return 0;
+    if (!open_ || open_->kind != Kind::Rewarded || open_->earned) return 0;
     const double left = kRewardSeconds - (clock_.monotonic() - open_->since);
     return std::max(1, static_cast<int>(std::ceil(left)));
 }
 
-const HouseAds::Card* HouseAds::fullScreenCard() const {
-    return open_ ? &cards()[open_->card] : nullptr;
+std::optional<AdCards::FullScreen> HouseAds::fullScreen() const {
+    if (!open_) return std::nullopt;
+    return FullScreen{open_->kind, allCards()[open_->card], canClose(), secondsLeft(),
+                      open_->earned};
 }
 
 double HouseAds::nextBannerTurn() const {
@@ -179,41 +180,30 @@ double HouseAds::nextBannerTurn() const {
     return bannerSince_ + (std::floor(shown / kCardPeriod) + 1) * kCardPeriod;
 }
 
-const HouseAds::Card* HouseAds::bannerCard() const {
-    if (!banner_) return nullptr;
+std::optional<AdCards::Card> HouseAds::banner() const {
+    if (!banner_) return std::nullopt;
     const auto turns =
         static_cast<std::size_t>(std::max(0.0, (clock_.monotonic() - bannerSince_) / kCardPeriod));
-    return &cards()[(bannerFirstCard_ + turns) % cards().size()];
+    return allCards()[(bannerFirstCard_ + turns) % allCards().size()];
+}
+
+double HouseAds::nextChange() const {
+    double next = std::min(nextAnswerDue(), nextBannerTurn());
+    if (!open_) return next;
+    if (open_->kind == Kind::Interstitial && !canClose())
+        next = std::min(next, open_->since + kCloseAfter);
+    // The countdown shows whole seconds: the next change is where the next one begins.
+    if (const int left = secondsLeft(); left > 0)
+        next = std::min(next, open_->since + kRewardSeconds - (left - 1));
+    return next;
 }
 
 bool HouseAds::close() {
     if (!canClose()) return false;
     const int ad = open_->ad;
     open_.reset();
-    closeHeld_ = false;
     post(ad, &AdEvents::closed);
     return true;
 }
 
-Box HouseAds::bannerBox() {
-    return {0, 1180, 720, 100};
-}
-Box HouseAds::cardBox() {
-    return {60, 180, 600, 920};
-}
-Box HouseAds::closeBox() {
-    const Box card = cardBox();
-    return {card.x + card.w - 230, card.y + card.h - 130, 200, 100};
-}
-
-void HouseAds::pointerDown(float x, float y) {
-    closeHeld_ = canClose() && closeBox().contains(x, y);
-}
-
-void HouseAds::pointerUp(float x, float y) {
-    const bool onClose = closeHeld_ && closeBox().contains(x, y);
-    closeHeld_ = false;
-    if (onClose) close();
-}
-
-}  // namespace pm::platform::desktop
+}  // namespace pm::platform

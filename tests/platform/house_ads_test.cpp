@@ -1,4 +1,4 @@
-#include "platform/desktop/house_ads.hpp"
+#include "platform/common/house_ads.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "platform/headless/capture_log.hpp"
 #include "platform/headless/manual_clock.hpp"
 
-namespace pm::platform::desktop {
+namespace pm::platform {
 namespace {
 
 // The service on a manual clock; `at(t)` moves to t seconds and runs one frame's worth: the
@@ -33,11 +33,6 @@ struct HouseAdsTest : ::testing::Test {
         e.earnedReward = [this, who] { events.push_back(who + " earned"); };
         e.closed = [this, who] { events.push_back(who + " closed"); };
     }
-    void tapClose() {
-        const Box b = HouseAds::closeBox();
-        ads->pointerDown(b.centreX(), b.centreY());
-        ads->pointerUp(b.centreX(), b.centreY());
-    }
     std::unique_ptr<HouseAds> ads = std::make_unique<HouseAds>(queue, clock, log);
 };
 
@@ -49,17 +44,17 @@ TEST_F(HouseAdsTest, LoadsAnswerAfterADelayAndTheBannerShowsACard) {
     EXPECT_TRUE(events.empty());
     at(HouseAds::kLoadDelay);
     EXPECT_EQ(events, std::vector<std::string>{"banner loaded"});
-    EXPECT_EQ(ads->bannerCard(), nullptr);  // loaded, not yet shown
+    EXPECT_FALSE(ads->banner());  // loaded, not yet shown
     banner->show();
-    ASSERT_NE(ads->bannerCard(), nullptr);
-    const auto* first = ads->bannerCard();
+    ASSERT_TRUE(ads->banner());
+    const std::string first = ads->banner()->title;
     // The turn is a change on screen that no event brings, so the loop at rest is told its time.
     EXPECT_DOUBLE_EQ(ads->nextBannerTurn(), HouseAds::kLoadDelay + HouseAds::kCardPeriod);
     at(HouseAds::kLoadDelay + HouseAds::kCardPeriod);
-    EXPECT_NE(ads->bannerCard(), first);  // the next card
+    EXPECT_NE(ads->banner()->title, first);  // the next card
     EXPECT_DOUBLE_EQ(ads->nextBannerTurn(), HouseAds::kLoadDelay + 2 * HouseAds::kCardPeriod);
     banner->destroy();
-    EXPECT_EQ(ads->bannerCard(), nullptr);
+    EXPECT_FALSE(ads->banner());
     EXPECT_EQ(ads->nextBannerTurn(), std::numeric_limits<double>::infinity());
 }
 
@@ -74,17 +69,19 @@ TEST_F(HouseAdsTest, TheInterstitialClosesOnlyAfterTwoSecondsAndShowsOncePerLoad
     ad->show();
     EXPECT_FALSE(ad->isLoaded());
     at(1.5);
-    EXPECT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
-    EXPECT_FALSE(ads->canClose());
-    tapClose();
+    ASSERT_TRUE(ads->fullScreen());
+    EXPECT_EQ(ads->fullScreen()->kind, AdCards::Kind::Interstitial);
+    EXPECT_FALSE(ads->fullScreen()->canClose);
+    // The close control's appearance is a change no event brings: the view is told its time.
+    EXPECT_DOUBLE_EQ(ads->nextChange(), 1 + HouseAds::kCloseAfter);
     EXPECT_FALSE(ads->close());
     at(2.99);
-    EXPECT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
+    ASSERT_TRUE(ads->fullScreen());
     at(3);
-    EXPECT_TRUE(ads->canClose());
-    tapClose();
+    EXPECT_TRUE(ads->fullScreen()->canClose);
+    EXPECT_TRUE(ads->close());
     at(3.1);
-    EXPECT_EQ(ads->showing(), HouseAds::Showing::None);
+    EXPECT_FALSE(ads->fullScreen());
     ad->show();  // a second showing needs a second load
     at(3.2);
     EXPECT_EQ(events, (std::vector<std::string>{"i failed to show", "i loaded", "i opening",
@@ -105,7 +102,9 @@ TEST_F(HouseAdsTest, TheRewardIsEarnedOnlyWhenTheCountdownEnds) {
         const double opened = clock.monotonic();
         ad->show();
         at(opened + 0.01);
-        EXPECT_EQ(ads->secondsLeft(), 5);
+        EXPECT_EQ(ads->fullScreen()->secondsLeft, 5);
+        // Each second of the countdown is a change on screen.
+        EXPECT_DOUBLE_EQ(ads->nextChange(), opened + 1);
         at(opened + c.closeAt);
         EXPECT_TRUE(ads->close()) << c.closeAt;  // it may close at any time
         at(clock.monotonic() + 0.01);
@@ -140,4 +139,4 @@ TEST_F(HouseAdsTest, AnAnswerForAnAdThatIsGoneIsDropped) {
 }
 
 }  // namespace
-}  // namespace pm::platform::desktop
+}  // namespace pm::platform
