@@ -69,7 +69,9 @@ void Interaction::revalidate() {
         dragging_ = false;
     }
     if (state_.openDropdown && !usable(state_.openDropdown)) state_.openDropdown = nullptr;
-    if (state_.focused && state_.focused != state_.editing && !usable(state_.focused))
+    // A view opened over the focused control (a sheet, a question) takes the keys from it too.
+    if (state_.focused && state_.focused != state_.editing &&
+        !(usable(state_.focused) && uncovered(*state_.focused)))
         state_.focused = nullptr;
     if (tabFrom_ && !alive(tabFrom_)) tabFrom_ = nullptr;
     if (state_.editing) {
@@ -84,6 +86,11 @@ void Interaction::revalidate() {
             state_.anchor = std::min(state_.anchor, size);
         }
     }
+}
+
+bool Interaction::uncovered(const Widget& w) const {
+    const Box box = placementOf(w).box;
+    return controlOf(hitTest(box.centreX(), box.centreY())) == &w;
 }
 
 Widget* Interaction::hitTest(float x, float y) const {

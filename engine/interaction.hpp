@@ -10,8 +10,8 @@
 // release over them; a drag that moves far enough inside a scrolling list scrolls it instead.
 // Typing edits the text field in focus; Enter, Tab or a press elsewhere ends the editing.
 //
-// Keys: Tab and Shift+Tab move focus through the reachable controls of what is shown, in reading
-// order (a text field takes focus by starting an edit with all its text selected); Enter or Space
+// Keys: Tab and Shift+Tab move focus through the reachable controls of what is shown that no view
+// covers, in reading order (a text field takes focus by starting an edit with all its text selected); Enter or Space
 // presses the focused button or toggle and opens a focused drop-down's list, Up and Down change its
 // choice, Left and Right move a focused slider; Escape closes an open list, ends an edit, or else
 // runs the back button of the shown view. In a field: the caret keys (Shift extends the
@@ -127,6 +127,9 @@ class Interaction {
     void editText(std::string text, std::size_t caret);
     bool handleOpenList(float x, float y);
     [[nodiscard]] bool alive(const Widget* w) const;
+    // Whether a press at the centre of `w` reaches it: nothing drawn over it (a view over the
+    // app) takes the press. Keys reach only what a press could.
+    [[nodiscard]] bool uncovered(const Widget& w) const;
     [[nodiscard]] std::size_t caretFor(const TextField& field, float x) const;
 
     class OwnClipboard final : public Clipboard {

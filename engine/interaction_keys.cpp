@@ -86,7 +86,7 @@ std::vector<Widget*> Interaction::focusOrder() const {
             if (!w.shown()) return;
             if (isControl(w.kind()) && w.kind() != WidgetKind::ScrollRect && w.reachable() &&
                 clip.contains(box.centreX(), box.centreY()) &&
-                screen.contains(box.centreX(), box.centreY()))
+                screen.contains(box.centreX(), box.centreY()) && uncovered(w))
                 // Tops within a few pixels of each other read as one row.
                 found.push_back({&w, std::lround(box.y / 8), box.x});
             const Clip inner = clipForChildren(clip, box, w);
