@@ -11,12 +11,13 @@
 // Typing edits the text field in focus; Enter, Tab or a press elsewhere ends the editing.
 //
 // Keys: Tab and Shift+Tab move focus through the reachable controls of what is shown that no view
-// covers, in reading order (a text field takes focus by starting an edit with all its text selected); Enter or Space
-// presses the focused button or toggle and opens a focused drop-down's list, Up and Down change its
-// choice, Left and Right move a focused slider; Escape closes an open list, ends an edit, or else
-// runs the back button of the shown view. In a field: the caret keys (Shift extends the
-// selection), Backspace, Delete, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V. Focus is only where keys go: a
-// press on anything but a field, or the end of an edit by Enter or Escape, leaves none.
+// covers, in reading order (a text field takes focus by starting an edit with all its text
+// selected); Enter or Space presses the focused button or toggle and opens a focused drop-down's
+// list, Up and Down change its choice, Left and Right move a focused slider; Escape closes an open
+// list, ends an edit, or else runs the back button of the shown view. In a field: the caret keys
+// (Shift extends the selection), Backspace, Delete, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V. Focus is only
+// where keys go: a press on anything but a field, or the end of an edit by Enter or Escape, leaves
+// none.
 
 #include <cstddef>
 #include <functional>

@@ -84,7 +84,8 @@ std::vector<std::uint8_t> decodeLzw(const std::vector<std::uint8_t>& data, int m
     std::array<std::uint16_t, kTableSize> prefix{};
     std::array<std::uint8_t, kTableSize> suffix{};
     std::array<std::uint8_t, kTableSize> stack{};
-    for (int i = 0; i < clear; ++i) suffix[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < clear; ++i)
+        suffix[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
 
     std::vector<std::uint8_t> out;
     out.reserve(count);
@@ -172,10 +173,12 @@ FirstFrame readFirstFrame(std::span<const std::uint8_t> bytes) {
     const std::uint8_t screenPacked = in.byte();
     in.byte();  // background colour index: uncovered pixels stay transparent, as browsers show them
     in.byte();  // pixel aspect ratio
-    const auto pixels = static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
+    const auto pixels =
+        static_cast<std::uint64_t>(frame.width) * static_cast<std::uint64_t>(frame.height);
     if (pixels == 0) damaged("a screen of no pixels");
     if (pixels > kMaxFirstFramePixels)
-        damaged("a screen of " + std::to_string(frame.width) + " x " + std::to_string(frame.height));
+        damaged("a screen of " + std::to_string(frame.width) + " x " +
+                std::to_string(frame.height));
     const Palette global = (screenPacked & 0x80) ? colourTable(in, screenPacked) : Palette{};
 
     int transparent = -1;
@@ -199,8 +202,8 @@ FirstFrame readFirstFrame(std::span<const std::uint8_t> bytes) {
         const Palette& palette = local.empty() ? global : local;
         const int minCodeSize = in.byte();
         const auto data = in.imageData();
-        const auto indices = decodeLzw(data, minCodeSize, static_cast<std::size_t>(w) *
-                                                              static_cast<std::size_t>(h));
+        const auto indices =
+            decodeLzw(data, minCodeSize, static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
         frame.rgba.assign(static_cast<std::size_t>(pixels) * 4, 0);
         const std::vector<int> rows = rowOrder(h, (packed & 0x40) != 0);
         std::size_t i = 0;
@@ -212,9 +215,10 @@ FirstFrame readFirstFrame(std::span<const std::uint8_t> bytes) {
                 const int sy = top + row;
                 // An image may reach past the screen; that part is not shown.
                 if (index == transparent || sx >= frame.width || sy >= frame.height) continue;
-                const auto at = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(frame.width) +
-                                 static_cast<std::size_t>(sx)) *
-                                4;
+                const auto at =
+                    (static_cast<std::size_t>(sy) * static_cast<std::size_t>(frame.width) +
+                     static_cast<std::size_t>(sx)) *
+                    4;
                 const auto colour = static_cast<std::size_t>(index) < palette.size()
                                         ? palette[static_cast<std::size_t>(index)]
                                         : std::array<std::uint8_t, 3>{0, 0, 0};

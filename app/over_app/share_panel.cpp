@@ -37,9 +37,10 @@ void SharePanel::show(const platform::ShareRequest& request) {
     PathText->setText(std::filesystem::absolute(request.file).string());
     Picture->picture.reset();
     try {
-        Picture->picture = engine::Picture::fromTexture(
-            std::make_shared<platform::Texture>(readSharedPicture(*services().images, request.file)),
-            request.file.string());
+        Picture->picture =
+            engine::Picture::fromTexture(std::make_shared<platform::Texture>(
+                                             readSharedPicture(*services().images, request.file)),
+                                         request.file.string());
     } catch (const std::exception& e) {
         // The sheet still opens: the message and the buttons do not need the picture.
         services().log->log("share sheet: cannot show " + request.file.string() + ": " + e.what());

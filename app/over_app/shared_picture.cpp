@@ -13,8 +13,7 @@ platform::Texture readSharedPicture(const platform::Images& images,
                                     const std::filesystem::path& file) {
     // Checked before reading: a FIFO would block the frame loop, a huge file its memory.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        throw std::runtime_error("not a regular file");
+    if (!std::filesystem::is_regular_file(file, ec)) throw std::runtime_error("not a regular file");
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) throw std::runtime_error(ec.message());
     if (size > kMaxSharedPictureBytes)

@@ -109,7 +109,8 @@ void SimWorld::start() {
     queue_ = std::make_unique<platform::UiQueue>();
     ads_ = std::make_unique<platform::headless::ScriptedAdvertising>(*queue_);
     ads_->fill = adsFill_;
-    if (houseAds_) house_ = std::make_unique<platform::HouseAds>(*queue_, device_.clock, device_.log);
+    if (houseAds_)
+        house_ = std::make_unique<platform::HouseAds>(*queue_, device_.clock, device_.log);
     platform::Advertising& ads = house_ ? static_cast<platform::Advertising&>(*house_) : *ads_;
     platform::Services s = device_.services(
         *culture_, *prefs_, ads, *queue_, {dataRoot_, gallery_, options_.scene.parent_path()});

@@ -65,8 +65,9 @@ class DesktopFrontEnd {
     // When the front end's own drawing next changes: toasts every frame, else the time worked
     // out at the last drawing.
     [[nodiscard]] double nextRedraw() const;
-    // Worked out afresh from the clock: a caret's next blink. It lies ahead of any clock reading, so it is kept from one drawing to the next:
-    // asked again once that time has come, it would already name the following one.
+    // Worked out afresh from the clock: a caret's next blink. It lies ahead of any clock reading,
+    // so it is kept from one drawing to the next: asked again once that time has come, it would
+    // already name the following one.
     [[nodiscard]] double nextTimedRedraw() const;
 
     DesktopWindow& window_;

@@ -51,9 +51,10 @@ TEST(SharedPictureTest, ReadsAPngOrAGifsFirstFrameAndRefusesTheRest) {
         const char* file;
         const char* says;
     };
-    for (const Case& c : {Case{"bad.gif", "not a readable GIF"}, Case{"text.png", ""},
-                          Case{"fifo", "not a regular file"}, Case{"folder", "not a regular file"},
-                          Case{"missing.png", "not a regular file"}, Case{"huge.png", "too large"}}) {
+    for (const Case& c :
+         {Case{"bad.gif", "not a readable GIF"}, Case{"text.png", ""},
+          Case{"fifo", "not a regular file"}, Case{"folder", "not a regular file"},
+          Case{"missing.png", "not a regular file"}, Case{"huge.png", "too large"}}) {
         SCOPED_TRACE(c.file);
         try {
             (void)readSharedPicture(images, tmp / c.file);

@@ -23,8 +23,7 @@ std::string readText(const fs::path& p) {
 // A stand-in for xdg-open that writes the arguments it got, one a line, to a file.
 fs::path recordingOpener(const fs::path& dir, const fs::path& out) {
     const fs::path script = dir / "fake-open";
-    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << out.string()
-                          << "'\n";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" << out.string() << "'\n";
     fs::permissions(script, fs::perms::owner_all);
     return script;
 }
@@ -45,8 +44,8 @@ TEST(OpenerTest, HandsThePathOverAsOneArgumentWithoutAShell) {
     opener.onFailure = [&](const fs::path& p, const std::string& why) {
         failures.push_back(p.string() + ": " + why);
     };
-    const char* names[] = {"plain.png", "with space.png", "$(touch pwned).png", "a;touch pwned",
-                           "`touch pwned`", "quote'\"mark.png"};
+    const char* names[] = {"plain.png",     "with space.png", "$(touch pwned).png",
+                           "a;touch pwned", "`touch pwned`",  "quote'\"mark.png"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const fs::path file = tmp / name;
@@ -75,7 +74,9 @@ TEST(OpenerTest, SaysWhenTheOpenerIsMissingOrFails) {
         SCOPED_TRACE(c.what);
         Opener opener(c.program);
         std::vector<std::string> failures;
-        opener.onFailure = [&](const fs::path&, const std::string& why) { failures.push_back(why); };
+        opener.onFailure = [&](const fs::path&, const std::string& why) {
+            failures.push_back(why);
+        };
         EXPECT_EQ(opener.open(tmp / "x.png"), c.starts);
         settle(opener);
         ASSERT_EQ(failures.size(), 1u);

@@ -167,8 +167,8 @@ TEST_F(InteractionTest, APressElsewhereOrTabEndsTheEdit) {
 
 TEST_F(InteractionTest, TabMovesFocusThroughReachableControlsInReadingOrder) {
     // "Under" is left out: what a press cannot reach behind 'Cover', keys cannot either.
-    const std::vector<std::string> order = {"Go", "T", "F", "G", "S", "D", "L/Content/Row0",
-                                            "L/Content/Row1", "Through"};
+    const std::vector<std::string> order = {
+        "Go", "T", "F", "G", "S", "D", "L/Content/Row0", "L/Content/Row1", "Through"};
     std::vector<std::string> got;
     for (const Widget* w : input->focusOrder()) got.push_back(w->path());
     EXPECT_EQ(got, order);

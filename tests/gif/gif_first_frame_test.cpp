@@ -73,13 +73,14 @@ TEST_F(GifFirstFrameFileTest, ReadsTheWritersFirstFrameExactly) {
 Bytes giflibFile() {
     Bytes out;
     int error = 0;
-    GifFileType* gif = EGifOpen(&out,
-                                [](GifFileType* g, const GifByteType* data, int n) {
-                                    auto* bytes = static_cast<Bytes*>(g->UserData);
-                                    bytes->insert(bytes->end(), data, data + n);
-                                    return n;
-                                },
-                                &error);
+    GifFileType* gif = EGifOpen(
+        &out,
+        [](GifFileType* g, const GifByteType* data, int n) {
+            auto* bytes = static_cast<Bytes*>(g->UserData);
+            bytes->insert(bytes->end(), data, data + n);
+            return n;
+        },
+        &error);
     if (!gif) throw std::runtime_error("EGifOpen failed");
     EGifSetGifVersion(gif, true);
     const GifColorType global[2] = {{9, 9, 9}, {200, 200, 200}};
@@ -141,9 +142,9 @@ TEST(GifFirstFrameTest, RefusesWhatIsNoReadableGif) {
     const Bytes good = giflibFile();
     const auto header = [](std::uint16_t w, std::uint16_t h) {
         Bytes b{'G', 'I', 'F', '8', '9', 'a'};
-        b.insert(b.end(), {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
-                           static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), 0, 0,
-                           0});
+        b.insert(b.end(),
+                 {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
+                  static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), 0, 0, 0});
         return b;
     };
     const auto with = [](Bytes b, std::initializer_list<std::uint8_t> more) {
