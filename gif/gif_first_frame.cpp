@@ -200,6 +200,10 @@ FirstFrame readFirstFrame(std::span<const std::uint8_t> bytes) {
         const std::uint8_t packed = in.byte();
         const Palette local = (packed & 0x80) ? colourTable(in, packed) : Palette{};
         const Palette& palette = local.empty() ? global : local;
+        // The image may differ from the screen in size; one larger than the limit is refused
+        // before its pixels are allocated.
+        if (static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxFirstFramePixels)
+            damaged("an image of " + std::to_string(w) + " x " + std::to_string(h));
         const int minCodeSize = in.byte();
         const auto data = in.imageData();
         const auto indices =

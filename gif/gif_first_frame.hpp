@@ -16,14 +16,14 @@ struct FirstFrame {
     std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
 };
 
-// The largest logical screen read, in pixels: a bigger one is refused before anything is
-// allocated, whatever its header says.
+// The largest screen, and the largest image on it, read, in pixels: bigger ones are refused
+// before anything is allocated, whatever their headers say.
 inline constexpr std::uint64_t kMaxFirstFramePixels = 4096u * 4096u;
 
 // Throws std::runtime_error, saying what is wrong, for bytes that are not a GIF, a screen of no
-// pixels or too many, a file that ends before its first image's data, or image data holding a
-// code that cannot occur. Image data that ends early (a file cut short) leaves the rest
-// transparent.
+// pixels or too many, an image of too many, a file that ends before its first image's data, or
+// image data holding a code that cannot occur. Image data that ends early (a file cut short)
+// leaves the rest transparent.
 [[nodiscard]] FirstFrame readFirstFrame(std::span<const std::uint8_t> bytes);
 
 }  // namespace pm::gif

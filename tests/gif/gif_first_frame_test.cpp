@@ -169,6 +169,10 @@ TEST(GifFirstFrameTest, RefusesWhatIsNoReadableGif) {
         {"a code size of 12", with(image, {12, 1, 0, 0}), "minimum code size of 12"},
         // With code size 2, the first code 7 (three bits: 111) is not yet defined.
         {"an undefined first code", with(image, {2, 1, 0x07, 0}), "undefined code"},
+        // A 1 x 1 screen whose image claims 65535 x 63743 pixels.
+        {"an image too large to hold",
+         with(header(1, 1), {0x2C, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xf8, 0, 2, 2, 0x44, 1, 0, 0x3B}),
+         "65535 x 63743"},
         {"a file cut inside the image descriptor", with(header(2, 2), {0x2C, 0, 0}), "ends early"},
     };
     for (const Case& c : cases) {
