@@ -3,7 +3,8 @@
 // subject, the text, the link and the file's path, and four buttons: open the picture or its
 // folder in the default application, copy the whole message to the clipboard, close. The form
 // hands every request to this view (ShareSheet::setView) and carries out the buttons' requests.
-// The sheet covers the whole app, banner included, and takes every tap it covers.
+// The sheet covers the whole app, banner included, and takes every tap it covers; a tap beside its
+// panel closes it, as beside a phone's sheet.
 
 #include <string>
 
