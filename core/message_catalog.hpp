@@ -78,6 +78,10 @@ class MessageCatalog {
     std::string language_;
 };
 
+// Marks a text for the template where it is written, to be looked up later where it is shown
+// (a table of texts, say): it returns the text as it is.
+[[nodiscard]] constexpr const char* translatable(const char* english) { return english; }
+
 // No translations: the texts as written. For functions whose catalog is optional.
 [[nodiscard]] const MessageCatalog& englishTexts();
 

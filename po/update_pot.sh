@@ -12,7 +12,7 @@ trap 'rm -rf "$tmp"' EXIT
 cd "$root"
 git ls-files 'app/*.cpp' 'app/*.hpp' 'core/*.cpp' 'engine/*.cpp' 'platform/*.cpp' 2>/dev/null |
   grep -v '^app/sim/' | sort > "$tmp/files" || find app core engine platform -name '*.cpp' | sort > "$tmp/files"
-xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr:1,1t --keyword=tr:1,2,3t \
+xgettext --from-code=UTF-8 --language=C++ --keyword= --keyword=tr:1,1t --keyword=tr:1,2,3t --keyword=translatable \
   --no-wrap --sort-by-file --omit-header -f "$tmp/files" -o "$tmp/code.pot"
 "$build/po/pressmark-scene-texts" "$root/assets" > "$tmp/scene.pot"
 msgcat --no-wrap --use-first "$tmp/scene.pot" $( [[ -s $tmp/code.pot ]] && echo "$tmp/code.pot") \

@@ -46,8 +46,8 @@ void AdPanels::refresh() {
     const auto banner = cards_->banner();
     AdBanner->setShown(banner.has_value());
     if (banner) {
-        BannerTitle->setText(banner->title);
-        BannerText->setText(banner->text);
+        BannerTitle->setText(services().tr(banner->title));
+        BannerText->setText(services().tr(banner->text));
     }
     const auto open = cards_->fullScreen();
     const bool interstitial = open && open->kind == platform::AdCards::Kind::Interstitial;
@@ -55,16 +55,17 @@ void AdPanels::refresh() {
     AdInterstitial->setShown(interstitial);
     AdRewarded->setShown(rewarded);
     if (interstitial) {
-        InterstitialTitle->setText(open->card.title);
-        InterstitialText->setText(open->card.text);
+        InterstitialTitle->setText(services().tr(open->card.title));
+        InterstitialText->setText(services().tr(open->card.text));
         InterstitialWait->setShown(!open->canClose);
         InterstitialClose->setShown(open->canClose);
     }
     if (rewarded) {
-        RewardedTitle->setText(open->card.title);
-        RewardedText->setText(open->card.text);
+        RewardedTitle->setText(services().tr(open->card.title));
+        RewardedText->setText(services().tr(open->card.text));
         CountdownText->setShown(!open->earned);
-        CountdownText->setText("Reward in " + std::to_string(open->secondsLeft) + " s");
+        CountdownText->setText(core::fillIn(services().tr("Reward in {seconds} s"),
+                                            {{"seconds", std::to_string(open->secondsLeft)}}));
         EarnedText->setShown(open->earned);
     }
     // What changes with no event (the banner's next card, the close control, the countdown) wakes

@@ -67,10 +67,10 @@ void SharePanel::OpenFolder() {
 
 void SharePanel::CopyText() {
     if (service_->copy(clipboardText(request_))) {
-        ShowToast(*services().bridge, "Copied to the clipboard");
+        ShowToast(*services().bridge, services().tr("Copied to the clipboard"));
     } else {
         services().log->log("share sheet: the clipboard refused the text");
-        ShowToast(*services().bridge, "Could not copy to the clipboard");
+        ShowToast(*services().bridge, services().tr("Could not copy to the clipboard"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/common/house_ads.hpp"
 
+#include "core/message_catalog.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -54,14 +56,14 @@ class HouseAds::FullScreenCard final : public FullScreenAd, public HouseAds::Ad 
 
 const std::vector<AdCards::Card>& HouseAds::allCards() {
     static const std::vector<Card> kCards{
-        {"Pace every push-up",
-         "Metronome mode times down, hold and up for you, with a cue for "
-         "each."},
-        {"One photo a day", "Take the day's photo and set any two days side by side."},
-        {"Never miss a day", "Choose a reminder in Reminders and Pressmark nudges you."},
-        {"1000 a day",
-         "Every session and every count you enter by hand adds up to the day's "
-         "goal."},
+        {core::translatable("Pace every push-up"),
+         core::translatable("Metronome mode times down, hold and up for you, with a cue for each.")},
+        {core::translatable("One photo a day"),
+         core::translatable("Take the day's photo and set any two days side by side.")},
+        {core::translatable("Never miss a day"),
+         core::translatable("Choose a reminder in Reminders and Pressmark nudges you.")},
+        {core::translatable("1000 a day"),
+         core::translatable("Every session and every count you enter by hand adds up to the day's goal.")},
     };
     return kCards;
 }
