@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/audio.hpp"
 #include "engine/picture.hpp"
 #include "engine/widget.hpp"
+#include "platform/audio.hpp"
 
 namespace pm::engine {
 
@@ -58,6 +58,9 @@ class Description {
         Need need;
         // The picture the controller holds now (Picture); for the scenario runner's checks.
         std::function<PicturePtr()> currentPicture = nullptr;
+        // The sources of the clips it holds now (Sound, SoundList): the names plays are
+        // recorded under, so the scenario runner can refuse a name nothing plays.
+        std::function<std::vector<std::string>()> soundSources = nullptr;
     };
     struct Handler {
         std::string name;

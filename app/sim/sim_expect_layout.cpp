@@ -31,6 +31,27 @@ std::string SimWorld::withRunPaths(std::string text) const {
     return text;
 }
 
+void SimWorld::refuseStrayPlaceholders(const Command& c) {
+    const auto& w = c.words;
+    // The words that hold a run's folder: the texts of toast, log, share and scan expectations.
+    // Anywhere else a placeholder would be taken literally and the check could not fail.
+    const auto expands = [&](std::size_t i) {
+        if (w.size() < 3 || w[0].text != "expect") return false;
+        const std::string& what = w[1].text;
+        if (what == "toast") return i + 1 == w.size();
+        return (what == "log" || what == "share" || what == "scan") && i == 2;
+    };
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (expands(i)) continue;
+        for (const char* name : {"{data}", "{gallery}", "{cwd}"})
+            if (w[i].text.find(name) != std::string::npos)
+                throw Failure(std::string(name) +
+                              " stands only in the texts of expect toast, log, share and scan;"
+                              " a PATH is relative to DataRoot, or starts with gallery/, cwd/ or"
+                              " prefs/");
+    }
+}
+
 namespace {
 
 // The picture a widget shows: an image's or a picture button's.
@@ -110,7 +131,8 @@ bool SimWorld::expectLayout(const Command& c) {
         const std::string expected = w[2].text + " showing " + source + " (" +
                                      std::to_string(decoded.width) + " x " +
                                      std::to_string(decoded.height) + ")";
-        if (!shown || shown->name != file.lexically_normal().string()) fail(expected, describe(shown));
+        if (!shown || shown->name != file.lexically_normal().string())
+            fail(expected, describe(shown));
         const bool full = shown->width == decoded.width && shown->height == decoded.height;
         if (full && shown->texture && shown->texture->rgba != decoded.rgba)
             fail(expected, "other pixels of the same size");

@@ -16,9 +16,9 @@
 #include "app/sim/read_only_folder.hpp"
 #include "core/file_io.hpp"
 #include "core/language.hpp"
+#include "engine/widget_kinds.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/png_codec.hpp"
-#include "engine/widget_kinds.hpp"
 
 #ifdef PRESSMARK_HAVE_RENDERER
 #include "platform/desktop/offscreen_renderer.hpp"
@@ -117,8 +117,7 @@ void SimWorld::start() {
         std::make_unique<engine::Engine>(s, std::move(loaded.scene), std::move(loaded.controllers));
     device_.screen.drawn = [this]() -> const platform::Texture* {
 #ifdef PRESSMARK_HAVE_RENDERER
-        drawn_ =
-            rendererIn(renderer_).render(engine_->scene(), {}, engine_->interaction().state());
+        drawn_ = rendererIn(renderer_).render(engine_->scene(), {}, engine_->interaction().state());
         return &*drawn_;
 #else
         return nullptr;
@@ -130,7 +129,8 @@ void SimWorld::start() {
     broadcastsAtStart_ = device_.bridge.broadcasts.size();
     engine_->launch();
     if (const auto& r = prefs_->recovery())
-        announceSettingsRecovery(s, {r->keptAside.filename().string(), r->dropped, r->rewriteError});
+        announceSettingsRecovery(s,
+                                 {r->keptAside.filename().string(), r->dropped, r->rewriteError});
     loop_->frame();
     mark_ = device_.clock.monotonic();
 }
@@ -252,6 +252,7 @@ void SimWorld::run(const Command& c) {
     auto need = [&](std::size_t n, const char* usage) {
         if (w.size() != n) throw ScriptError(c.line, std::string("usage: ") + usage);
     };
+    refuseStrayPlaceholders(c);
     if (verb == "culture") {
         need(2, "culture NAME");
         if (engine_) throw Failure("the culture is set before start");
@@ -289,6 +290,8 @@ void SimWorld::run(const Command& c) {
         device_.camera.setPermission(w[1].text == "granted");
     } else if (verb == "ads") {
         need(2, "ads fill|fail");
+        if (w[1].text != "fill" && w[1].text != "fail")
+            throw ScriptError(c.line, "usage: ads fill|fail");
         adsFill_ = w[1].text == "fill";
         if (ads_) ads_->fill = adsFill_;
     } else if (verb == "start") {
@@ -307,8 +310,17 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "press") {
         need(2, "press TARGET");
         engine().press(interactableTarget(w[1].text));
+    } else if (verb == "tap" && w.size() == 3) {
+        // A finger at a point of the screen, whatever is there.
+        const double x = numberOf(w[1], c.line), y = numberOf(w[2], c.line);
+        const auto& screen = engine().scene().root().rect;
+        if (x < 0 || y < 0 || x >= static_cast<double>(screen.w) ||
+            y >= static_cast<double>(screen.h))
+            throw Failure(w[1].text + " " + w[2].text + " is off the screen");
+        engine().interaction().pointerDown(static_cast<float>(x), static_cast<float>(y));
+        engine().interaction().pointerUp(static_cast<float>(x), static_cast<float>(y));
     } else if (verb == "tap") {
-        need(2, "tap TARGET");
+        need(2, "tap TARGET | tap X Y");
         tap(w[1].text);
     } else if (verb == "drag") {
         need(3, "drag TARGET DY");
@@ -329,6 +341,8 @@ void SimWorld::run(const Command& c) {
         engine().typeInto(f, w[2].text);
     } else if (verb == "toggle") {
         need(3, "toggle TARGET on|off");
+        if (w[2].text != "on" && w[2].text != "off")
+            throw ScriptError(c.line, "usage: toggle TARGET on|off");
         auto& t = targetAs<engine::Toggle>(w[1].text, "toggle");
         (void)interactableTarget(w[1].text);
         if (t.isOn() != (w[2].text == "on"))
@@ -342,6 +356,8 @@ void SimWorld::run(const Command& c) {
         engine().selectOption(d, intOf(w[2], c.line));
     } else if (verb == "focus") {
         need(2, "focus lost|gained");
+        if (w[1].text != "lost" && w[1].text != "gained")
+            throw ScriptError(c.line, "usage: focus lost|gained");
         engine().setFocus(w[1].text == "gained");
     } else if (verb == "expect" && w.size() > 1 && w[1].text == "colour") {
         expectColour(c);
@@ -360,8 +376,7 @@ void SimWorld::run(const Command& c) {
         // save PATH FILE: a file of the run kept where the runner was started (as screenshot).
         need(3, "save PATH FILE");
         const std::filesystem::path to = w[2].text;
-        std::filesystem::copy_file(filePath(w[1].text),
-                                   to.is_absolute() ? to : previousCwd_ / to,
+        std::filesystem::copy_file(filePath(w[1].text), to.is_absolute() ? to : previousCwd_ / to,
                                    std::filesystem::copy_options::overwrite_existing);
     } else {
         throw ScriptError(c.line, "unknown command '" + verb + "'");

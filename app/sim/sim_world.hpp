@@ -59,7 +59,7 @@ class SimWorld {
     // Written GIFs, read back with giflib.
     bool expectMedia(const Command& c);
     void seedFile(const Command& c);
-    void generate(const Command& c);  // sim_generate.cpp
+    void generate(const Command& c);     // sim_generate.cpp
     void callHandler(const Command& c);  // sim_targets.cpp
     void dump() const;
     void screenshot(const std::filesystem::path& file);
@@ -85,6 +85,10 @@ class SimWorld {
     bool expectSharing(const Command& c);
     // {data}, {gallery} and {cwd} in a text become the run's absolute folders.
     [[nodiscard]] std::string withRunPaths(std::string text) const;
+    // Throws when a placeholder stands where nothing replaces it.
+    void refuseStrayPlaceholders(const Command& c);
+    // Throws unless some controller holds a clip recorded under `source`.
+    void requireSoundSource(const std::string& source) const;
 
     WorldOptions options_;
     std::ostream& out_;
