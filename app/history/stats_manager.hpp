@@ -98,6 +98,8 @@ class StatsManager final : public engine::Controller {
     // index; -1 when the day has no photo.
     [[nodiscard]] std::ptrdiff_t photoIndexOf(const core::FileRecord& file) const;
     [[nodiscard]] std::vector<std::string> listPics() const;
+    // Says what is missing and returns true when there are not two photos to compare.
+    bool refuseWithoutPair() const;
     void makeEntry(std::size_t i, std::int64_t& runningTotal);
     void writeOverview(std::int64_t runningTotal);
 
