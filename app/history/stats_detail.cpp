@@ -21,10 +21,20 @@ void StatsManager::ShowSelection(std::int32_t j) {
     const std::vector<std::string> lines = core::readDayLogLines(file.fullPath.string());
     // The label holds the text being built: each step adds to what it shows.
     SelectedDayText->setText(FilenameToDateFormat(file));
-    SelectedDayText->setText(SelectedDayText->text() + "\nTotal Pushups: " + lines.at(0) + "\n");
+    // A total as stored; one that does not read is recounted from the entries, as home does.
+    std::string totalText;
+    std::int32_t total = 0;
+    try {
+        total = s.culture->parseInt(lines.at(0));
+        totalText = lines[0];
+    } catch (const std::exception&) {
+        total = core::recountedTotal(lines, *s.culture);
+        totalText = recountedText(total);
+    }
+    SelectedDayText->setText(SelectedDayText->text() + "\nTotal Pushups: " + totalText + "\n");
     if (lines.size() >= 2) {
         const auto sessions = static_cast<std::int32_t>(lines.size() - 1);
-        const std::int32_t average = s.culture->parseInt(lines[0]) / sessions;
+        const std::int32_t average = total / sessions;
         SelectedDayText->setText(SelectedDayText->text() + "Average: " +
                                  s.culture->formatInt(average) + " Pushups/Session\n");
         for (std::size_t k = 1; k < lines.size(); ++k) {

@@ -16,7 +16,9 @@
 // gives one debug-log line naming its file.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/history/photo_thumbnails.hpp"
@@ -98,6 +100,13 @@ class StatsManager final : public engine::Controller {
     // index; -1 when the day has no photo.
     [[nodiscard]] std::ptrdiff_t photoIndexOf(const core::FileRecord& file) const;
     [[nodiscard]] std::vector<std::string> listPics() const;
+    // A day whose total line does not read shows the total of its entries, marked; nothing
+    // when even the entries cannot be read (logged).
+    static constexpr std::string_view kRecountedMark = " (recounted)";
+    static constexpr const char* kUnreadableTotal = "unreadable";
+    [[nodiscard]] std::optional<std::int32_t> recountedTotalOf(const core::FileRecord& file) const;
+    [[nodiscard]] std::string recountedText(std::int32_t total) const;
+    [[nodiscard]] static std::string withPushups(const std::string& total);
     // Says what is missing and returns true when there are not two photos to compare.
     bool refuseWithoutPair() const;
     void makeEntry(std::size_t i, std::int64_t& runningTotal);
