@@ -9,9 +9,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/audio.hpp"
 #include "engine/picture.hpp"
 #include "engine/widget.hpp"
-#include "platform/audio.hpp"
 
 namespace pm::engine {
 

@@ -11,7 +11,8 @@ namespace {
 
 // How far the pointer moves before a press inside a list becomes a scroll.
 constexpr float kDragThreshold = 12;
-constexpr float kWheelStep = 80;
+// Rows a wheel notch moves, as desktops scroll three lines a notch.
+constexpr float kRowsPerNotch = 3;
 
 // Whether a widget that is no control still stops presses reaching what lies under it.
 bool blocks(const StyleSheet& sheet, const Widget& w) {
@@ -175,6 +176,8 @@ bool Interaction::handleOpenList(float x, float y) {
 }
 
 void Interaction::pointerDown(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
     revalidate();
     if (handleOpenList(x, y)) return;
     Widget* hit = hitTest(x, y);
@@ -221,6 +224,8 @@ void Interaction::pointerDown(float x, float y) {
 }
 
 void Interaction::pointerMove(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
     if (sliding_) {
         revalidate();
         if (sliding_)
@@ -261,9 +266,12 @@ void Interaction::pointerUp(float x, float y) {
 }
 
 void Interaction::wheel(float x, float y, float notches) {
+    pointerX_ = x;
+    pointerY_ = y;
     revalidate();
     if (state_.openDropdown) return;
-    if (ScrollRect* list = listOf(hitTest(x, y))) list->scrollBy(-notches * kWheelStep);
+    if (ScrollRect* list = listOf(hitTest(x, y)))
+        list->scrollBy(-notches * kRowsPerNotch * list->rowHeight);
 }
 
 }  // namespace pm::engine

@@ -13,7 +13,9 @@
 // Keys: Tab and Shift+Tab move focus through the reachable controls of what is shown, in reading
 // order (a text field takes focus by starting an edit with all its text selected); Enter or Space
 // presses the focused button or toggle and opens a focused drop-down's list, Up and Down change its
-// choice, Left and Right move a focused slider; Escape closes an open list, ends an edit, or else
+// choice, Left and Right move a focused slider; Page Up and Page Down move the shown list by a
+// screenful less a row, Home and End to its top and bottom (the list under the pointer when
+// several are shown); Escape closes an open list, ends an edit, or else
 // runs the back button of the shown view. In a field: the caret keys (Shift extends the
 // selection), Backspace, Delete, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V. Focus is only where keys go: a
 // press on anything but a field, or the end of an edit by Enter or Escape, leaves none.
@@ -63,6 +65,8 @@ enum class Key {
     Down,
     Home,
     End,
+    PageUp,
+    PageDown,
     Enter,
     Tab,
     Escape,
@@ -122,6 +126,8 @@ class Interaction {
     void moveFocus(int direction);
     void focus(Widget* w);
     void runBack();
+    // The list keys move: the one under the pointer, else the last shown one drawn.
+    [[nodiscard]] ScrollRect* keyList() const;
     [[nodiscard]] std::pair<std::size_t, std::size_t> selection() const;
     void replaceSelection(const std::string& with);
     void editText(std::string text, std::size_t caret);
@@ -149,6 +155,7 @@ class Interaction {
     bool dragging_ = false;
     float downX_ = 0, downY_ = 0;
     float listStartY_ = 0;
+    float pointerX_ = -1, pointerY_ = -1;  // where the pointer was last seen
 };
 
 // The control a hit belongs to: the widget itself or its nearest control ancestor.

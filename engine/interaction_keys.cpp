@@ -60,6 +60,19 @@ void Interaction::key(Key key, KeyModifiers modifiers) {
                 revalidate();
             }
             break;
+        case Key::PageUp:
+        case Key::PageDown:
+        case Key::Home:
+        case Key::End:
+            if (ScrollRect* list = keyList()) {
+                // A page keeps one row of the last in view, so the eye finds its place.
+                const float page = std::max(list->rect.h - list->rowHeight, list->rowHeight);
+                if (key == Key::PageUp) list->scrollBy(-page);
+                if (key == Key::PageDown) list->scrollBy(page);
+                if (key == Key::Home) list->scrollTo(0);
+                if (key == Key::End) list->scrollTo(list->maxScroll());
+            }
+            break;
         case Key::Left:
         case Key::Right:
             if (auto* s = dynamic_cast<Slider*>(focused); s && s->reachable()) {
@@ -126,6 +139,20 @@ void Interaction::focus(Widget* w) {
     }
     engine_.scene().setSelected(w);
     state_.focused = w;
+}
+
+ScrollRect* Interaction::keyList() const {
+    if (pointerX_ >= 0)
+        for (Widget* w = hitTest(pointerX_, pointerY_); w; w = w->parent())
+            if (auto* list = dynamic_cast<ScrollRect*>(w)) return list;
+    ScrollRect* last = nullptr;
+    const std::function<void(Widget&)> visit = [&](Widget& w) {
+        if (!w.shown()) return;
+        if (auto* list = dynamic_cast<ScrollRect*>(&w); list && list->reachable()) last = list;
+        for (const auto& c : w.children()) visit(*c);
+    };
+    visit(engine_.scene().root());
+    return last;
 }
 
 void Interaction::runBack() {

@@ -33,7 +33,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& knownKeys() 
         {"slider", {"value", "onValueChanged"}},
         {"image", {"picture", "fill", "fillMethod", "preserveAspect"}},
         {"button", {"onClick", "picture", "preserveAspect"}},
-        {"scroll", {"scrollY"}},
+        {"scroll", {"scrollY", "rowHeight"}},
     };
     return keys;
 }
@@ -173,6 +173,12 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
         if (auto v = get<bool>(j, "preserveAspect", where)) b->preserveAspect = *v;
     } else if (auto* sr = dynamic_cast<ScrollRect*>(&w)) {
         if (auto v = get<float>(j, "scrollY", where)) sr->scrollTo(*v);
+        if (auto v = get<float>(j, "rowHeight", where)) {
+            if (*v > 0)
+                sr->rowHeight = *v;
+            else
+                problems.push_back(where + ": 'rowHeight' must be above 0");
+        }
     }
 }
 

@@ -165,15 +165,19 @@ std::unique_ptr<Widget> Button::cloneSelf() const {
     return c;
 }
 
+float ScrollRect::maxScroll() const {
+    const Widget* c = content();
+    return c ? std::max(0.0f, c->rect.h - rect.h) : 0.0f;
+}
+
 void ScrollRect::scrollTo(float y) {
-    float maxScroll = 0;
-    if (const Widget* c = content()) maxScroll = std::max(0.0f, c->rect.h - rect.h);
-    scrollY_ = std::clamp(y, 0.0f, maxScroll);
+    scrollY_ = std::clamp(y, 0.0f, maxScroll());
 }
 
 std::unique_ptr<Widget> ScrollRect::cloneSelf() const {
     auto c = std::make_unique<ScrollRect>(name());
     c->scrollY_ = scrollY_;
+    c->rowHeight = rowHeight;
     return c;
 }
 

@@ -178,6 +178,11 @@ class ScrollRect final : public Widget {
     // Kept between 0 and how far the content reaches past the viewport.
     void scrollTo(float y);
     void scrollBy(float dy) { scrollTo(scrollY_ + dy); }
+    // How far the content can scroll: the content's height past the viewport.
+    [[nodiscard]] float maxScroll() const;
+
+    // The height of one row of the content: a wheel notch moves three of them, as desktops do.
+    float rowHeight = 50;
 
   protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;

@@ -18,8 +18,7 @@ platform::Texture shrunkToFit(const platform::Texture& source, int maxWidth, int
         copy.version = 0;
         return copy;
     }
-    const double k =
-        std::min(static_cast<double>(maxWidth) / sw, static_cast<double>(maxHeight) / sh);
+    const double k = std::min(static_cast<double>(maxWidth) / sw, static_cast<double>(maxHeight) / sh);
     const int dw = std::max(1, static_cast<int>(std::lround(sw * k)));
     const int dh = std::max(1, static_cast<int>(std::lround(sh * k)));
     platform::Texture out(dw, dh);
@@ -106,8 +105,8 @@ engine::Image* PhotoThumbnails::imageOf(const Slot& s) const {
 std::vector<std::size_t> PhotoThumbnails::nearView(float margin) const {
     float top = 0;
     float bottom = content_ ? content_->rect.h : 0;
-    if (const auto* list =
-            content_ ? dynamic_cast<const engine::ScrollRect*>(content_->parent()) : nullptr) {
+    if (const auto* list = content_ ? dynamic_cast<const engine::ScrollRect*>(content_->parent())
+                                    : nullptr) {
         top = list->scrollY();
         bottom = top + list->rect.h;
     }
@@ -207,8 +206,7 @@ void PhotoThumbnails::update(const platform::Services& services) {
         }
         if (jobs_.empty()) return;
     }
-    if (!worker_.joinable())
-        worker_ = std::thread([this, images = services.images] { work(images); });
+    if (!worker_.joinable()) worker_ = std::thread([this, images = services.images] { work(images); });
     wake_.notify_one();
 }
 

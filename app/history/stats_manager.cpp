@@ -59,7 +59,8 @@ std::vector<std::string> StatsManager::listPics() const {
     fs::directory_iterator it(picspath, ec);
     if (ec) {
         // No Pics folder (or one that cannot be read) lists no photo; the days are still shown.
-        services().log->log("History: cannot list the photos in " + picspath + ": " + ec.message());
+        services().log->log("History: cannot list the photos in " + picspath + ": " +
+                            ec.message());
         return paths;
     }
     for (const auto& entry : it) paths.push_back(entry.path().string());
@@ -86,8 +87,9 @@ void StatsManager::PopulateUI() {
     thumbnails_.reset(UIContentTransform);
 
     const std::size_t n = Files.size();
-    UIContentTransform->rect.h =
-        n <= kRowsInMinHeight ? kMinContentHeight : kRowPitch * static_cast<float>(n) + kFirstRowY;
+    UIContentTransform->rect.h = n <= kRowsInMinHeight
+                                     ? kMinContentHeight
+                                     : kRowPitch * static_cast<float>(n) + kFirstRowY;
     if (auto* list = dynamic_cast<engine::ScrollRect*>(UIContentTransform->parent()))
         list->scrollTo(0);  // the newest day first
 
@@ -102,7 +104,6 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     const auto& s = services();
     const core::FileRecord& file = Files[i];
     const std::size_t n = Files.size();
-
     core::DayLogSummary day;
     std::string total;
     try {
@@ -181,8 +182,8 @@ void StatsManager::writeOverview(std::int64_t runningTotal) {
     const std::int64_t days = (newest - oldest).micros / 86'400'000'000;
     OverviewText->setText(s.culture->monthDayYear(oldest) + " - " +
                           s.culture->monthDayYear(s.clock->localNow()) + "\n" +
-                          s.culture->formatInt(days) +
-                          " Days\nTotal Pushups: " + s.culture->formatGrouped(runningTotal));
+                          s.culture->formatInt(days) + " Days\nTotal Pushups: " +
+                          s.culture->formatGrouped(runningTotal));
 }
 
 }  // namespace pm::app

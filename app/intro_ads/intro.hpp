@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio.hpp"
 #include "engine/controller.hpp"
 #include "engine/widgets.hpp"
-#include "platform/audio.hpp"
 
 namespace pm::app {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <mutex>
 #include <random>
 #include <stdexcept>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,6 +22,7 @@ namespace pm::app::sim {
 namespace {
 
 constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
+
 
 std::uint32_t hash(std::uint32_t x) {
     x ^= x >> 16;
@@ -62,11 +63,9 @@ platform::Texture cameraLikePhoto(int w, int h, unsigned seed) {
             const float hy = (fy - figureY + 0.04f) / 0.06f;
             if (hx * hx + hy * hy < 1) r = 200, g = 150, b = 120;
             const float light = 1.15f - 0.6f * std::abs(fx - lightX) - 0.3f * fy;
-            const auto noise =
-                static_cast<float>(hash(static_cast<std::uint32_t>(y * w + x) ^ seed) % 13) - 6;
+            const auto noise = static_cast<float>(hash(static_cast<std::uint32_t>(y * w + x) ^ seed) % 13) - 6;
             const auto px = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                             static_cast<std::size_t>(x)) *
-                            4;
+                             static_cast<std::size_t>(x)) * 4;
             t.rgba[px] = static_cast<std::uint8_t>(std::clamp(r * light + noise, 0.0f, 255.0f));
             t.rgba[px + 1] = static_cast<std::uint8_t>(std::clamp(g * light + noise, 0.0f, 255.0f));
             t.rgba[px + 2] = static_cast<std::uint8_t>(std::clamp(b * light + noise, 0.0f, 255.0f));
@@ -118,8 +117,7 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
         int minute = 7 * 60;
         for (int e = 0; e < entries; ++e) {
             const int count = std::uniform_int_distribution<int>(10, 80)(rng);
-            minute =
-                std::min(23 * 60 + 59, minute + std::uniform_int_distribution<int>(20, 110)(rng));
+            minute = std::min(23 * 60 + 59, minute + std::uniform_int_distribution<int>(20, 110)(rng));
             total += count;
             lines.push_back(std::to_string(count) + ";" +
                             culture.hourMinuteDesignator(
@@ -148,8 +146,7 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
             try {
                 for (std::size_t i = k; i < photos.size(); i += workers) {
                     const auto bytes = platform::encodePng(
-                        cameraLikePhoto(shape.photoWidth, shape.photoHeight, photos[i].seed),
-                        false);
+                        cameraLikePhoto(shape.photoWidth, shape.photoHeight, photos[i].seed), false);
                     core::writeAllBytesAtomic(photos[i].file, bytes);
                     setFileTime(photos[i].file, photos[i].taken);
                 }

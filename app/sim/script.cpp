@@ -99,8 +99,8 @@ std::int64_t wholeNumberOf(const Word& w, int line, std::int64_t min, std::int64
 }
 
 int intOf(const Word& w, int line) {
-    return static_cast<int>(
-        wholeNumberOf(w, line, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(wholeNumberOf(w, line, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max()));
 }
 
 std::string quotedText(const std::string& s) {

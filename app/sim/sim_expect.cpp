@@ -166,11 +166,12 @@ void SimWorld::expect(const Command& c) {
         const auto* imageOf = dynamic_cast<const engine::Image*>(&target(w[2].text));
         if (!imageOf) throw Failure(w[2].text + " is not an image");
         const auto& image = *imageOf;
-        const std::string expected =
-            shortNumber(numberOf(w[3], c.line)) + " x " + shortNumber(numberOf(w[4], c.line));
-        const std::string found = image.picture ? std::to_string(image.picture->width) + " x " +
-                                                      std::to_string(image.picture->height)
-                                                : "0 x 0";
+        const std::string expected = shortNumber(numberOf(w[3], c.line)) + " x " +
+                                     shortNumber(numberOf(w[4], c.line));
+        const std::string found =
+            image.picture ? std::to_string(image.picture->width) + " x " +
+                                std::to_string(image.picture->height)
+                          : "0 x 0";
         if (found != expected) fail(w[2].text + " showing a picture of " + expected, found);
     } else if (what == "permission") {
         if (w.size() != 4 || w[2].text != "requests")
@@ -234,8 +235,8 @@ void SimWorld::dump() const {
                    },
                    [&](const engine::Slider& s) { out_ << " value=" << shortNumber(s.value()); },
                    [&](const engine::Image& i) {
-                       out_ << " fill=" << shortNumber(i.fillAmount())
-                            << " picture=" << (i.picture ? quotedText(i.picture->name) : "none");
+                       out_ << " fill=" << shortNumber(i.fillAmount()) << " picture="
+                            << (i.picture ? quotedText(i.picture->name) : "none");
                    },
                    [](const engine::Widget&) {},
                });

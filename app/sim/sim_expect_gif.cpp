@@ -120,10 +120,8 @@ bool SimWorld::expectMedia(const Command& c) {
             }
         return true;
     }
-    if (what == "gif")
-        throw ScriptError(c.line,
-                          "usage: expect gif PATH FRAMES W H DELAY | "
-                          "expect gif colour PATH FRAME X Y RRGGBB");
+    if (what == "gif") throw ScriptError(c.line, "usage: expect gif PATH FRAMES W H DELAY | "
+                                                 "expect gif colour PATH FRAME X Y RRGGBB");
     return false;
 }
 

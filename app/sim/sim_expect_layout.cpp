@@ -79,7 +79,13 @@ bool SimWorld::expectLayout(const Command& c) {
     auto fail = [&](const std::string& expected, const std::string& found) {
         throw Failure("expected " + expected + ", found " + found);
     };
-    if (what == "children") {
+    if (what == "scroll") {
+        need(4, "scroll TARGET Y");
+        auto* list = dynamic_cast<const engine::ScrollRect*>(&target(w[2].text));
+        if (!list) throw Failure(w[2].text + " is not a scrolling list");
+        if (!matches(w[3], list->scrollY(), c.line))
+            fail(w[2].text + " scrolled to " + w[3].text, shortNumber(list->scrollY()));
+    } else if (what == "children") {
         need(4, "children TARGET N");
         const std::size_t found = target(w[2].text).childCount();
         if (static_cast<double>(found) != numberOf(w[3], c.line))
@@ -131,8 +137,7 @@ bool SimWorld::expectLayout(const Command& c) {
         const std::string expected = w[2].text + " showing " + source + " (" +
                                      std::to_string(decoded.width) + " x " +
                                      std::to_string(decoded.height) + ")";
-        if (!shown || shown->name != file.lexically_normal().string())
-            fail(expected, describe(shown));
+        if (!shown || shown->name != file.lexically_normal().string()) fail(expected, describe(shown));
         const bool full = shown->width == decoded.width && shown->height == decoded.height;
         if (full && shown->texture && shown->texture->rgba != decoded.rgba)
             fail(expected, "other pixels of the same size");

@@ -12,7 +12,8 @@ namespace pm::app::sim {
 
 namespace {
 
-const std::string kScanPrefix = std::string(platform::EmulatedJavaBridge::kScanAction) + " file://";
+const std::string kScanPrefix =
+    std::string(platform::EmulatedJavaBridge::kScanAction) + " file://";
 
 // The first pixel (x, y from the top) where the two pictures differ in colour, or nothing.
 std::optional<std::pair<int, int>> firstDifference(const platform::Texture& picture,

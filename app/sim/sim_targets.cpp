@@ -16,8 +16,8 @@ namespace {
 // Where the base ends: at the first step.
 std::size_t baseEnd(const std::string& name) {
     const bool fromName = !name.empty() && name[0] == '@';
-    const bool controller =
-        !fromName && name.find('.') != std::string::npos && name.find('.') < name.find('/');
+    const bool controller = !fromName && name.find('.') != std::string::npos &&
+                            name.find('.') < name.find('/');
     if (fromName || controller) return std::min(name.find('/'), name.find('['));
     // A path: up to the first [i] or /.. step; names never hold '[' or '.'.
     std::size_t end = name.find('[');
@@ -101,10 +101,9 @@ void SimWorld::callHandler(const Command& c) {
         else
             arg = static_cast<int>(numberOf(w[2], c.line));
     }
-    const bool fits =
-        (h->arg == engine::ArgKind::None && w.size() == 2) ||
-        (h->arg == engine::ArgKind::Text && std::holds_alternative<std::string>(arg)) ||
-        (h->arg == engine::ArgKind::Int && std::holds_alternative<int>(arg));
+    const bool fits = (h->arg == engine::ArgKind::None && w.size() == 2) ||
+                      (h->arg == engine::ArgKind::Text && std::holds_alternative<std::string>(arg)) ||
+                      (h->arg == engine::ArgKind::Int && std::holds_alternative<int>(arg));
     if (!fits) throw ScriptError(c.line, name + " takes another argument");
     engine().dispatch("call " + name, [h, arg] { h->fn(arg); });
 }

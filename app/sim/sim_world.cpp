@@ -16,9 +16,9 @@
 #include "app/sim/read_only_folder.hpp"
 #include "core/file_io.hpp"
 #include "core/language.hpp"
-#include "engine/widget_kinds.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/png_codec.hpp"
+#include "engine/widget_kinds.hpp"
 
 #ifdef PRESSMARK_HAVE_RENDERER
 #include "platform/desktop/offscreen_renderer.hpp"
@@ -117,7 +117,8 @@ void SimWorld::start() {
         std::make_unique<engine::Engine>(s, std::move(loaded.scene), std::move(loaded.controllers));
     device_.screen.drawn = [this]() -> const platform::Texture* {
 #ifdef PRESSMARK_HAVE_RENDERER
-        drawn_ = rendererIn(renderer_).render(engine_->scene(), {}, engine_->interaction().state());
+        drawn_ =
+            rendererIn(renderer_).render(engine_->scene(), {}, engine_->interaction().state());
         return &*drawn_;
 #else
         return nullptr;
@@ -129,8 +130,7 @@ void SimWorld::start() {
     broadcastsAtStart_ = device_.bridge.broadcasts.size();
     engine_->launch();
     if (const auto& r = prefs_->recovery())
-        announceSettingsRecovery(s,
-                                 {r->keptAside.filename().string(), r->dropped, r->rewriteError});
+        announceSettingsRecovery(s, {r->keptAside.filename().string(), r->dropped, r->rewriteError});
     loop_->frame();
     mark_ = device_.clock.monotonic();
 }
@@ -325,6 +325,9 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "drag") {
         need(3, "drag TARGET DY");
         drag(w[1].text, static_cast<float>(numberOf(w[2], c.line)));
+    } else if (verb == "wheel") {
+        need(3, "wheel TARGET NOTCHES");
+        wheel(w[1].text, static_cast<float>(numberOf(w[2], c.line)));
     } else if (verb == "choose") {
         need(3, "choose TARGET N");
         choose(w[1].text, static_cast<int>(numberOf(w[2], c.line)));
@@ -376,7 +379,8 @@ void SimWorld::run(const Command& c) {
         // save PATH FILE: a file of the run kept where the runner was started (as screenshot).
         need(3, "save PATH FILE");
         const std::filesystem::path to = w[2].text;
-        std::filesystem::copy_file(filePath(w[1].text), to.is_absolute() ? to : previousCwd_ / to,
+        std::filesystem::copy_file(filePath(w[1].text),
+                                   to.is_absolute() ? to : previousCwd_ / to,
                                    std::filesystem::copy_options::overwrite_existing);
     } else {
         throw ScriptError(c.line, "unknown command '" + verb + "'");

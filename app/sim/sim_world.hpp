@@ -59,7 +59,7 @@ class SimWorld {
     // Written GIFs, read back with giflib.
     bool expectMedia(const Command& c);
     void seedFile(const Command& c);
-    void generate(const Command& c);     // sim_generate.cpp
+    void generate(const Command& c);  // sim_generate.cpp
     void callHandler(const Command& c);  // sim_targets.cpp
     void dump() const;
     void screenshot(const std::filesystem::path& file);
@@ -67,6 +67,7 @@ class SimWorld {
     void tap(const std::string& name);
     void drag(const std::string& name, float dy);
     void choose(const std::string& name, int index);
+    void wheel(const std::string& name, float notches);
     void key(const std::string& spec);
 
     // Targets: a path, Controller.Binding or Controller.Handler (baseTarget), then any of [i],
