@@ -85,6 +85,31 @@ void Interaction::revalidate() {
             state_.anchor = std::min(state_.anchor, size);
         }
     }
+    focusShownViews();
+}
+
+void Interaction::focusShownViews() {
+    std::vector<const View*> shown;
+    std::vector<View*> opened;
+    const std::function<void(Widget&)> visit = [&](Widget& w) {
+        if (!w.shown()) return;
+        if (auto* v = dynamic_cast<View*>(&w); v && !v->focus.empty()) {
+            shown.push_back(v);
+            if (std::find(focusViewsShown_.begin(), focusViewsShown_.end(), v) ==
+                focusViewsShown_.end())
+                opened.push_back(v);
+        }
+        for (const auto& c : w.children()) visit(*c);
+    };
+    visit(engine_.scene().root());
+    focusViewsShown_ = std::move(shown);
+    if (state_.editing) return;
+    for (View* v : opened)
+        if (auto* field = dynamic_cast<TextField*>(v->find(v->focus));
+            field && field->reachable()) {
+            focus(field);
+            return;
+        }
 }
 
 Widget* Interaction::hitTest(float x, float y) const {

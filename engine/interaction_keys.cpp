@@ -55,6 +55,8 @@ void Interaction::key(Key key, KeyModifiers modifiers) {
             break;
         case Key::Up:
         case Key::Down:
+            // A drop-down just chosen from by pointer keeps the arrows, as it keeps Tab's place.
+            if (!focused) focused = const_cast<Widget*>(tabFrom_);
             if (auto* d = dynamic_cast<Dropdown*>(focused); d && d->reachable()) {
                 engine_.selectOption(*d, d->value() + (key == Key::Up ? -1 : 1));
                 revalidate();
@@ -153,6 +155,18 @@ ScrollRect* Interaction::keyList() const {
     };
     visit(engine_.scene().root());
     return last;
+}
+
+void Interaction::submitFrom(const Widget& field) {
+    for (const Widget* w = field.parent(); w; w = w->parent()) {
+        const auto* v = dynamic_cast<const View*>(w);
+        if (!v || v->submit.empty()) continue;
+        if (Widget* button = const_cast<View*>(v)->find(v->submit); button && button->reachable()) {
+            engine_.press(*button);
+            revalidate();
+        }
+        return;
+    }
 }
 
 void Interaction::runBack() {

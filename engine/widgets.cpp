@@ -10,6 +10,8 @@ std::unique_ptr<Widget> View::cloneSelf() const {
     auto v = std::make_unique<View>(name());
     v->back = back;
     v->closeQuestion = closeQuestion;
+    v->focus = focus;
+    v->submit = submit;
     return v;
 }
 
