@@ -54,6 +54,7 @@ void StatsManager::ShowSelection(std::int32_t j) {
 
     const std::size_t n = Files.size();
     const bool newest = static_cast<std::size_t>(j) == n - 1;
+    offerFullPhoto(false);
     if (const std::ptrdiff_t k = photoIndexOf(file); k < 0) {
         // The frame keeps the rotation of the last photo shown.
         I->picture = newest ? DefaultSprite : NoSir;
@@ -66,6 +67,7 @@ void StatsManager::ShowSelection(std::int32_t j) {
         I->picture = engine::Picture::fromTexture(std::move(texture), path);
         if (engine::Widget* frame = I->parent())
             frame->rotation = s.prefs->getFloat(core::photoRotationKey(file.name));
+        offerFullPhoto(!newest);
     }
     I->setInteractable(newest);
 }

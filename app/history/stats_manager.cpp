@@ -37,6 +37,7 @@ void StatsManager::describe(engine::Description& d) {
     d.handler("updateTodayThumbnail", [this] { updateTodayThumbnail(); });
     d.handlerWithInt("test", [this](int i) { test(i); });
     describeComparison(d);
+    describeFullPhoto(d);
 }
 
 void StatsManager::update() {

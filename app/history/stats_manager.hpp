@@ -79,6 +79,13 @@ class StatsManager final : public engine::Controller {
     engine::Button* I = nullptr;  // the day's photo, pressed to take today's
     engine::PicturePtr NoSir;
 
+    // A past day's photo at full size (app/history/stats_full_photo.cpp).
+    void ShowFullPhoto();
+    engine::Button* FullPhotoButton = nullptr;  // over the detail's photo of a past day
+    engine::Widget* FullPhotoView = nullptr;
+    engine::Widget* FullPhotoFrame = nullptr;  // turned by the photo's rotation
+    engine::Image* FullPhoto = nullptr;
+
     std::vector<core::FileRecord> picFiles;  // the photos, oldest first, as the options list them
     engine::Dropdown* BeforeDropdown = nullptr;
     engine::Dropdown* AfterDropdown = nullptr;
@@ -88,6 +95,9 @@ class StatsManager final : public engine::Controller {
 
   private:
     void describeComparison(engine::Description& d);
+    void describeFullPhoto(engine::Description& d);
+    // Whether the detail's photo opens at full size: a past day's that was shown.
+    void offerFullPhoto(bool offered);
     // Shows the photo file in child `imageChild` of the frame and its date in the child after it.
     void showComparisonPhoto(std::size_t imageChild, const core::FileRecord& file,
                              bool logRotationKey);

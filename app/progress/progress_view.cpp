@@ -84,8 +84,7 @@ void Progress::PopulateChart() {
     };
     std::int64_t windowTotal = 0;
     for (const auto& total : summary.window) windowTotal += total.value_or(0);
-    WindowTotalText->setText(grouped(windowTotal) + " pushups in the last " +
-                             daysText(windowDays));
+    WindowTotalText->setText(grouped(windowTotal) + " pushups in the last " + daysText(windowDays));
     FirstDateText->setText(dateText(summary.firstDay));
     LastDateText->setText(dateText(today));
     CurrentStreakText->setText("Current streak: " + daysText(summary.currentStreak));
