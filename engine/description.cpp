@@ -10,6 +10,10 @@ void Description::sound(std::string name, platform::SoundClip& slot, Need need) 
                       {},
                       {},
                       need});
+    values.back().soundSources = [&slot] {
+        return slot.source.empty() ? std::vector<std::string>{}
+                                   : std::vector<std::string>{slot.source};
+    };
 }
 void Description::sounds(std::string name, std::vector<platform::SoundClip>& list, Need need) {
     values.push_back({std::move(name),
@@ -19,6 +23,11 @@ void Description::sounds(std::string name, std::vector<platform::SoundClip>& lis
                       {},
                       {},
                       need});
+    values.back().soundSources = [&list] {
+        std::vector<std::string> out;
+        for (const auto& c : list) out.push_back(c.source);
+        return out;
+    };
 }
 void Description::picture(std::string name, PicturePtr& slot, Need need) {
     values.push_back({std::move(name),

@@ -58,6 +58,9 @@ class Description {
         Need need;
         // The picture the controller holds now (Picture); for the scenario runner's checks.
         std::function<PicturePtr()> currentPicture = nullptr;
+        // The sources of the clips it holds now (Sound, SoundList): the names plays are
+        // recorded under, so the scenario runner can refuse a name nothing plays.
+        std::function<std::vector<std::string>()> soundSources = nullptr;
     };
     struct Handler {
         std::string name;

@@ -11,7 +11,8 @@ namespace {
 
 // How far the pointer moves before a press inside a list becomes a scroll.
 constexpr float kDragThreshold = 12;
-constexpr float kWheelStep = 80;
+// Rows a wheel notch moves, as desktops scroll three lines a notch.
+constexpr float kRowsPerNotch = 3;
 
 // Whether a widget that is no control still stops presses reaching what lies under it.
 bool blocks(const StyleSheet& sheet, const Widget& w) {
@@ -86,6 +87,31 @@ void Interaction::revalidate() {
             state_.anchor = std::min(state_.anchor, size);
         }
     }
+    focusShownViews();
+}
+
+void Interaction::focusShownViews() {
+    std::vector<const View*> shown;
+    std::vector<View*> opened;
+    const std::function<void(Widget&)> visit = [&](Widget& w) {
+        if (!w.shown()) return;
+        if (auto* v = dynamic_cast<View*>(&w); v && !v->focus.empty()) {
+            shown.push_back(v);
+            if (std::find(focusViewsShown_.begin(), focusViewsShown_.end(), v) ==
+                focusViewsShown_.end())
+                opened.push_back(v);
+        }
+        for (const auto& c : w.children()) visit(*c);
+    };
+    visit(engine_.scene().root());
+    focusViewsShown_ = std::move(shown);
+    if (state_.editing) return;
+    for (View* v : opened)
+        if (auto* field = dynamic_cast<TextField*>(v->find(v->focus));
+            field && field->reachable()) {
+            focus(field);
+            return;
+        }
 }
 
 bool Interaction::uncovered(const Widget& w) const {
@@ -182,6 +208,8 @@ bool Interaction::handleOpenList(float x, float y) {
 }
 
 void Interaction::pointerDown(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
     revalidate();
     if (handleOpenList(x, y)) return;
     Widget* hit = hitTest(x, y);
@@ -228,6 +256,8 @@ void Interaction::pointerDown(float x, float y) {
 }
 
 void Interaction::pointerMove(float x, float y) {
+    pointerX_ = x;
+    pointerY_ = y;
     if (sliding_) {
         revalidate();
         if (sliding_)
@@ -268,9 +298,12 @@ void Interaction::pointerUp(float x, float y) {
 }
 
 void Interaction::wheel(float x, float y, float notches) {
+    pointerX_ = x;
+    pointerY_ = y;
     revalidate();
     if (state_.openDropdown) return;
-    if (ScrollRect* list = listOf(hitTest(x, y))) list->scrollBy(-notches * kWheelStep);
+    if (ScrollRect* list = listOf(hitTest(x, y)))
+        list->scrollBy(-notches * kRowsPerNotch * list->rowHeight);
 }
 
 }  // namespace pm::engine

@@ -13,11 +13,15 @@
 // Keys: Tab and Shift+Tab move focus through the reachable controls of what is shown that no view
 // covers, in reading order (a text field takes focus by starting an edit with all its text
 // selected); Enter or Space presses the focused button or toggle and opens a focused drop-down's
-// list, Up and Down change its choice, Left and Right move a focused slider; Escape closes an open
-// list, ends an edit, or else runs the back button of the shown view. In a field: the caret keys
-// (Shift extends the selection), Backspace, Delete, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V. Focus is only
-// where keys go: a press on anything but a field, or the end of an edit by Enter or Escape, leaves
-// none.
+// list, Up and Down change its choice, Left and Right move a focused slider; Page Up and Page Down
+// move the shown list by a screenful less a row, Home and End to its top and bottom (the list under
+// the pointer when several are shown); Escape closes an open list, ends an edit, or else runs the
+// back button of the shown view. A view can name the field that takes the keys when it is shown
+// and the button that Enter presses after an edit in it. In a field: the caret keys (Shift extends
+// the selection), Backspace, Delete, Ctrl+A, Ctrl+C, Ctrl+X, Ctrl+V; Escape ends the edit and goes
+// back at once. Up and Down change a drop-down that has focus or was the last control pressed.
+// Focus is only where keys go: a press on anything but a field, or the end of an edit by Enter or
+// Escape, leaves none.
 
 #include <cstddef>
 #include <functional>
@@ -64,6 +68,8 @@ enum class Key {
     Down,
     Home,
     End,
+    PageUp,
+    PageDown,
     Enter,
     Tab,
     Escape,
@@ -123,6 +129,12 @@ class Interaction {
     void moveFocus(int direction);
     void focus(Widget* w);
     void runBack();
+    // Enter after an edit: the submit button of the innermost view around `field` that names one.
+    void submitFrom(const Widget& field);
+    // Gives the keys to the field a newly shown view names.
+    void focusShownViews();
+    // The list keys move: the one under the pointer, else the last shown one drawn.
+    [[nodiscard]] ScrollRect* keyList() const;
     [[nodiscard]] std::pair<std::size_t, std::size_t> selection() const;
     void replaceSelection(const std::string& with);
     void editText(std::string text, std::size_t caret);
@@ -153,6 +165,8 @@ class Interaction {
     bool dragging_ = false;
     float downX_ = 0, downY_ = 0;
     float listStartY_ = 0;
+    float pointerX_ = -1, pointerY_ = -1;       // where the pointer was last seen
+    std::vector<const View*> focusViewsShown_;  // views naming a field, shown at the last look
 };
 
 // The control a hit belongs to: the widget itself or its nearest control ancestor.

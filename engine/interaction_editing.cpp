@@ -110,10 +110,19 @@ void Interaction::editKey(Key key, KeyModifiers modifiers) {
         case Key::Down:
             moveCaret(t.size());
             break;
-        case Key::Enter:
-        case Key::Escape:
+        case Key::Enter: {
+            const TextField* field = state_.editing;
             finishEditing();
-            break;
+            revalidate();
+            if (alive(field)) submitFrom(*field);
+            return;
+        }
+        case Key::Escape:
+            // One Escape leaves the view: ending the edit alone would need a second one.
+            finishEditing();
+            revalidate();
+            runBack();
+            return;
         case Key::Tab: {
             finishEditing();
             revalidate();

@@ -55,9 +55,24 @@ void Interaction::key(Key key, KeyModifiers modifiers) {
             break;
         case Key::Up:
         case Key::Down:
+            // A drop-down just chosen from by pointer keeps the arrows, as it keeps Tab's place.
+            if (!focused) focused = const_cast<Widget*>(tabFrom_);
             if (auto* d = dynamic_cast<Dropdown*>(focused); d && d->reachable()) {
                 engine_.selectOption(*d, d->value() + (key == Key::Up ? -1 : 1));
                 revalidate();
+            }
+            break;
+        case Key::PageUp:
+        case Key::PageDown:
+        case Key::Home:
+        case Key::End:
+            if (ScrollRect* list = keyList()) {
+                // A page keeps one row of the last in view, so the eye finds its place.
+                const float page = std::max(list->rect.h - list->rowHeight, list->rowHeight);
+                if (key == Key::PageUp) list->scrollBy(-page);
+                if (key == Key::PageDown) list->scrollBy(page);
+                if (key == Key::Home) list->scrollTo(0);
+                if (key == Key::End) list->scrollTo(list->maxScroll());
             }
             break;
         case Key::Left:
@@ -126,6 +141,32 @@ void Interaction::focus(Widget* w) {
     }
     engine_.scene().setSelected(w);
     state_.focused = w;
+}
+
+ScrollRect* Interaction::keyList() const {
+    if (pointerX_ >= 0)
+        for (Widget* w = hitTest(pointerX_, pointerY_); w; w = w->parent())
+            if (auto* list = dynamic_cast<ScrollRect*>(w)) return list;
+    ScrollRect* last = nullptr;
+    const std::function<void(Widget&)> visit = [&](Widget& w) {
+        if (!w.shown()) return;
+        if (auto* list = dynamic_cast<ScrollRect*>(&w); list && list->reachable()) last = list;
+        for (const auto& c : w.children()) visit(*c);
+    };
+    visit(engine_.scene().root());
+    return last;
+}
+
+void Interaction::submitFrom(const Widget& field) {
+    for (const Widget* w = field.parent(); w; w = w->parent()) {
+        const auto* v = dynamic_cast<const View*>(w);
+        if (!v || v->submit.empty()) continue;
+        if (Widget* button = const_cast<View*>(v)->find(v->submit); button && button->reachable()) {
+            engine_.press(*button);
+            revalidate();
+        }
+        return;
+    }
 }
 
 void Interaction::runBack() {

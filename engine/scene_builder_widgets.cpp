@@ -24,7 +24,7 @@ std::unique_ptr<Widget> makeWidget(const std::string& kind, std::string name) {
 
 const std::map<std::string, std::vector<std::string>, std::less<>>& knownKeys() {
     static const std::map<std::string, std::vector<std::string>, std::less<>> keys = {
-        {"view", {"back", "closeQuestion"}},
+        {"view", {"back", "closeQuestion", "focus", "submit"}},
         {"label", {"text"}},
         {"field",
          {"text", "placeholder", "contentType", "characterLimit", "onValueChanged", "onEndEdit"}},
@@ -33,7 +33,7 @@ const std::map<std::string, std::vector<std::string>, std::less<>>& knownKeys() 
         {"slider", {"value", "onValueChanged"}},
         {"image", {"picture", "fill", "fillMethod", "preserveAspect"}},
         {"button", {"onClick", "picture", "preserveAspect"}},
-        {"scroll", {"scrollY"}},
+        {"scroll", {"scrollY", "rowHeight"}},
     };
     return keys;
 }
@@ -126,6 +126,17 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
                                        "')");
         }
         if (auto v = get<std::string>(j, "closeQuestion", where)) view->closeQuestion = services_.tr(*v);
+        if (auto v = get<std::string>(j, "focus", where)) {
+            view->focus = *v;
+            if (!dynamic_cast<TextField*>(view->find(*v)))
+                problems.push_back(where + ": 'focus' names no text field inside it ('" + *v +
+                                   "')");
+        }
+        if (auto v = get<std::string>(j, "submit", where)) {
+            view->submit = *v;
+            if (!dynamic_cast<Button*>(view->find(*v)))
+                problems.push_back(where + ": 'submit' names no button inside it ('" + *v + "')");
+        }
     } else if (auto* l = dynamic_cast<Label*>(&w)) {
         if (auto v = get<std::string>(j, "text", where)) l->setText(services_.tr(*v));
     } else if (auto* f = dynamic_cast<TextField*>(&w)) {
@@ -173,6 +184,12 @@ void Builder::readKind(Widget& w, const json& j, const std::string& path) {
         if (auto v = get<bool>(j, "preserveAspect", where)) b->preserveAspect = *v;
     } else if (auto* sr = dynamic_cast<ScrollRect*>(&w)) {
         if (auto v = get<float>(j, "scrollY", where)) sr->scrollTo(*v);
+        if (auto v = get<float>(j, "rowHeight", where)) {
+            if (*v > 0)
+                sr->rowHeight = *v;
+            else
+                problems.push_back(where + ": 'rowHeight' must be above 0");
+        }
     }
 }
 

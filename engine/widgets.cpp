@@ -10,6 +10,8 @@ std::unique_ptr<Widget> View::cloneSelf() const {
     auto v = std::make_unique<View>(name());
     v->back = back;
     v->closeQuestion = closeQuestion;
+    v->focus = focus;
+    v->submit = submit;
     return v;
 }
 
@@ -26,10 +28,30 @@ void TextField::setText(std::string text) {
     onValueChanged.invoke(text_);
 }
 
+namespace {
+
+// The characters a culture groups digits with. A whole-number field keeps them so the culture's
+// parser can tell "1,500" from "1,5": dropping them would turn a typo into another count.
+std::size_t groupSeparatorAt(std::string_view text, std::size_t at) {
+    for (std::string_view sep : {",", ".", " ", "'", "\u00A0", "\u202F", "\u2019"})
+        if (text.substr(at).starts_with(sep)) return sep.size();
+    return 0;
+}
+
+}  // namespace
+
 std::string TextField::filtered(std::string_view text) const {
     std::string out;
-    for (const char ch : text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char ch = text[at];
         const auto c = static_cast<unsigned char>(ch);
+        if (contentType == ContentType::IntegerNumber && !out.empty()) {
+            if (const std::size_t n = groupSeparatorAt(text, at)) {
+                out.append(text.substr(at, n));
+                at += n - 1;
+                continue;
+            }
+        }
         bool keep = true;
         switch (contentType) {
             case ContentType::Standard:
@@ -145,15 +167,19 @@ std::unique_ptr<Widget> Button::cloneSelf() const {
     return c;
 }
 
+float ScrollRect::maxScroll() const {
+    const Widget* c = content();
+    return c ? std::max(0.0f, c->rect.h - rect.h) : 0.0f;
+}
+
 void ScrollRect::scrollTo(float y) {
-    float maxScroll = 0;
-    if (const Widget* c = content()) maxScroll = std::max(0.0f, c->rect.h - rect.h);
-    scrollY_ = std::clamp(y, 0.0f, maxScroll);
+    scrollY_ = std::clamp(y, 0.0f, maxScroll());
 }
 
 std::unique_ptr<Widget> ScrollRect::cloneSelf() const {
     auto c = std::make_unique<ScrollRect>(name());
     c->scrollY_ = scrollY_;
+    c->rowHeight = rowHeight;
     return c;
 }
 

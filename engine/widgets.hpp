@@ -21,6 +21,12 @@ class View final : public Widget {
     // Asked before the app is closed while this view is shown (something would be lost, such as
     // a running session); empty when closing loses nothing.
     std::string closeQuestion;
+    // The text field (a path from the view) that takes the keys when the view is shown, so typing
+    // needs no tap first; empty for none.
+    std::string focus;
+    // The button (a path from the view) that Enter presses once it has ended an edit in a field
+    // of this view, as a form's default button; empty for none.
+    std::string submit;
 
   protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;
@@ -178,6 +184,11 @@ class ScrollRect final : public Widget {
     // Kept between 0 and how far the content reaches past the viewport.
     void scrollTo(float y);
     void scrollBy(float dy) { scrollTo(scrollY_ + dy); }
+    // How far the content can scroll: the content's height past the viewport.
+    [[nodiscard]] float maxScroll() const;
+
+    // The height of one row of the content: a wheel notch moves three of them, as desktops do.
+    float rowHeight = 50;
 
   protected:
     [[nodiscard]] std::unique_ptr<Widget> cloneSelf() const override;

@@ -92,6 +92,8 @@ void Main::UpdateTodayPic() {
     texture->apply();
     TodayPic->picture = engine::Picture::fromTexture(std::move(texture), path);
     TodayPic->rotation = services().prefs->getFloat(core::photoRotationKey(dateString));
+    // The photo is there: the invitation to take it would only cover it.
+    if (TodayPhotoHint) TodayPhotoHint->setShown(false);
 }
 
 void Main::showToast(const std::string& s) {

@@ -165,6 +165,7 @@ class Main final : public engine::Controller {
 
   public:
     engine::Image* TodayPic = nullptr;
+    engine::Label* TodayPhotoHint = nullptr;  // the invitation over the photo until there is one
     engine::Button* RemoveWatermarkButton = nullptr;
     engine::Widget* WaterMarkText = nullptr;
 

@@ -30,6 +30,7 @@ void Main::describe(engine::Description& d) {
     d.bind("AverageTimeText", AverageTimeText);
     d.bind("ManualInputField", ManualInputField);
     d.bind("TodayPic", TodayPic);
+    d.bind("TodayPhotoHint", TodayPhotoHint, engine::Need::Optional);
     d.bind("RemoveWatermarkButton", RemoveWatermarkButton);
     d.bind("WaterMarkText", WaterMarkText);
     d.bind("PushupTimerImage", PushupTimerImage);

@@ -34,8 +34,8 @@ std::int32_t Main::countIn(engine::TextField& field) const {
         return count;
     } catch (const core::FormatError& e) {
         if (text.empty()) {
-            field.hint = "Type the number of push-ups";
-            refuseRecording("type the number of push-ups first", "the count is empty");
+            field.hint = "Type the number of pushups";
+            refuseRecording("type the number of pushups first", "the count is empty");
         }
         field.hint = "Type a whole number, e.g. 25";
         refuseRecording("\"" + text + "\" is not a whole number", e.what());

@@ -21,10 +21,20 @@ void StatsManager::ShowSelection(std::int32_t j) {
     const std::vector<std::string> lines = core::readDayLogLines(file.fullPath.string());
     // The label holds the text being built: each step adds to what it shows.
     SelectedDayText->setText(FilenameToDateFormat(file));
-    SelectedDayText->setText(SelectedDayText->text() + "\nTotal Pushups: " + lines.at(0) + "\n");
+    // A total as stored; one that does not read is recounted from the entries, as home does.
+    std::string totalText;
+    std::int32_t total = 0;
+    try {
+        total = s.culture->parseInt(lines.at(0));
+        totalText = lines[0];
+    } catch (const std::exception&) {
+        total = core::recountedTotal(lines, *s.culture);
+        totalText = recountedText(total);
+    }
+    SelectedDayText->setText(SelectedDayText->text() + "\nTotal Pushups: " + totalText + "\n");
     if (lines.size() >= 2) {
         const auto sessions = static_cast<std::int32_t>(lines.size() - 1);
-        const std::int32_t average = s.culture->parseInt(lines[0]) / sessions;
+        const std::int32_t average = total / sessions;
         SelectedDayText->setText(SelectedDayText->text() + "Average: " +
                                  s.culture->formatInt(average) + " Pushups/Session\n");
         for (std::size_t k = 1; k < lines.size(); ++k) {
@@ -44,6 +54,7 @@ void StatsManager::ShowSelection(std::int32_t j) {
 
     const std::size_t n = Files.size();
     const bool newest = static_cast<std::size_t>(j) == n - 1;
+    offerFullPhoto(false);
     if (const std::ptrdiff_t k = photoIndexOf(file); k < 0) {
         // The frame keeps the rotation of the last photo shown.
         I->picture = newest ? DefaultSprite : NoSir;
@@ -56,6 +67,7 @@ void StatsManager::ShowSelection(std::int32_t j) {
         I->picture = engine::Picture::fromTexture(std::move(texture), path);
         if (engine::Widget* frame = I->parent())
             frame->rotation = s.prefs->getFloat(core::photoRotationKey(file.name));
+        offerFullPhoto(!newest);
     }
     I->setInteractable(newest);
 }

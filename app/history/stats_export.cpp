@@ -72,8 +72,18 @@ void StatsManager::scanFile(const std::string& filePath) {
     bridge.call(bridge.currentActivity(), "sendBroadcast", {intent});
 }
 
+bool StatsManager::refuseWithoutPair() const {
+    // With fewer than two photos the frame holds no comparison: a saved or shared picture would
+    // be an empty frame that looks like a result.
+    if (pics.size() >= 2) return false;
+    services().log->log("no comparison: " + std::to_string(pics.size()) + " photos");
+    ShowToast(*services().bridge, "Take photos on two days to compare them");
+    return true;
+}
+
 void StatsManager::DownloadBeforeAfter() {
     const auto& s = services();
+    if (refuseWithoutPair()) return;
     const std::string stamp = core::galleryStamp(s.clock->localNow());
     const std::string savepath = core::galleryPicturePath(s.paths.gallery, stamp);
     std::error_code ec;
@@ -110,6 +120,7 @@ engine::Routine StatsManager::SaveScreenshot(platform::TexturePtr texture, std::
 }
 
 void StatsManager::ShareBeforeAfter() {
+    if (refuseWithoutPair()) return;
     startRoutine(ShareScreenshotInAndroid());
 }
 

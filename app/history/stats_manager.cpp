@@ -37,6 +37,7 @@ void StatsManager::describe(engine::Description& d) {
     d.handler("updateTodayThumbnail", [this] { updateTodayThumbnail(); });
     d.handlerWithInt("test", [this](int i) { test(i); });
     describeComparison(d);
+    describeFullPhoto(d);
 }
 
 void StatsManager::update() {
@@ -104,15 +105,21 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     const auto& s = services();
     const core::FileRecord& file = Files[i];
     const std::size_t n = Files.size();
-
     core::DayLogSummary day;
+    std::string total;
     try {
         day = core::readDayLogSummary(file.fullPath.string());
+        total = day.totalText.value_or("");
         if (!day.totalText) throw core::FormatError("the day log has no total line");
         runningTotal += s.culture->parseInt(*day.totalText);
     } catch (const std::exception& e) {
         s.log->log("History: the day log " + file.fullPath.string() +
                    " has no readable total: " + e.what());
+        // As home does: the entries say what the day holds. The file stays as it is until the
+        // day is recorded again.
+        const std::optional<std::int32_t> recounted = recountedTotalOf(file);
+        total = recounted ? recountedText(*recounted) : kUnreadableTotal;
+        if (recounted) runningTotal += *recounted;
     }
 
     engine::Widget& entry = scene().instantiate(*B, *UIContentTransform);
@@ -128,11 +135,10 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
         s.log->log("History: the day log " + file.fullPath.string() + " is not named by a day");
     }
     const std::size_t sessions = day.entries;
-    const std::string total = day.totalText.value_or("");
     auto& button = static_cast<engine::Button&>(entry);
     if (engine::Label* label = button.label())
         label->setText(date + "\t\t" + s.culture->formatInt(static_cast<std::int64_t>(sessions)) +
-                       " Sessions\t\t" + total + " Pushups");
+                       " Sessions\t\t" + withPushups(total));
     const auto index = static_cast<std::int32_t>(i);
     button.onClick.addListener([this, index] { ShowSelection(index); },
                                "StatsManager.ShowSelection");
@@ -145,6 +151,29 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
         if (auto* thumb = dynamic_cast<engine::Image*>(&entry.child(1)))
             thumb->picture = DefaultSprite;
     }
+}
+
+std::optional<std::int32_t> StatsManager::recountedTotalOf(const core::FileRecord& file) const {
+    try {
+        return core::recountedTotal(core::readDayLogLines(file.fullPath.string()),
+                                    *services().culture);
+    } catch (const std::exception& e) {
+        services().log->log("History: cannot recount " + file.fullPath.string() + ": " + e.what());
+        return std::nullopt;
+    }
+}
+
+std::string StatsManager::recountedText(std::int32_t total) const {
+    return services().culture->formatInt(total) + std::string(kRecountedMark);
+}
+
+std::string StatsManager::withPushups(const std::string& total) {
+    // The mark follows the word: "12 Pushups (recounted)".
+    if (total == kUnreadableTotal) return total;
+    if (total.ends_with(kRecountedMark))
+        return total.substr(0, total.size() - kRecountedMark.size()) + " Pushups" +
+               std::string(kRecountedMark);
+    return total + " Pushups";
 }
 
 void StatsManager::writeOverview(std::int64_t runningTotal) {

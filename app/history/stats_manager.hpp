@@ -16,7 +16,9 @@
 // gives one debug-log line naming its file.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/history/photo_thumbnails.hpp"
@@ -77,6 +79,13 @@ class StatsManager final : public engine::Controller {
     engine::Button* I = nullptr;  // the day's photo, pressed to take today's
     engine::PicturePtr NoSir;
 
+    // A past day's photo at full size (app/history/stats_full_photo.cpp).
+    void ShowFullPhoto();
+    engine::Button* FullPhotoButton = nullptr;  // over the detail's photo of a past day
+    engine::Widget* FullPhotoView = nullptr;
+    engine::Widget* FullPhotoFrame = nullptr;  // turned by the photo's rotation
+    engine::Image* FullPhoto = nullptr;
+
     std::vector<core::FileRecord> picFiles;  // the photos, oldest first, as the options list them
     engine::Dropdown* BeforeDropdown = nullptr;
     engine::Dropdown* AfterDropdown = nullptr;
@@ -86,6 +95,9 @@ class StatsManager final : public engine::Controller {
 
   private:
     void describeComparison(engine::Description& d);
+    void describeFullPhoto(engine::Description& d);
+    // Whether the detail's photo opens at full size: a past day's that was shown.
+    void offerFullPhoto(bool offered);
     // Shows the photo file in child `imageChild` of the frame and its date in the child after it.
     void showComparisonPhoto(std::size_t imageChild, const core::FileRecord& file,
                              bool logRotationKey);
@@ -98,6 +110,15 @@ class StatsManager final : public engine::Controller {
     // index; -1 when the day has no photo.
     [[nodiscard]] std::ptrdiff_t photoIndexOf(const core::FileRecord& file) const;
     [[nodiscard]] std::vector<std::string> listPics() const;
+    // A day whose total line does not read shows the total of its entries, marked; nothing
+    // when even the entries cannot be read (logged).
+    static constexpr std::string_view kRecountedMark = " (recounted)";
+    static constexpr const char* kUnreadableTotal = "unreadable";
+    [[nodiscard]] std::optional<std::int32_t> recountedTotalOf(const core::FileRecord& file) const;
+    [[nodiscard]] std::string recountedText(std::int32_t total) const;
+    [[nodiscard]] static std::string withPushups(const std::string& total);
+    // Says what is missing and returns true when there are not two photos to compare.
+    bool refuseWithoutPair() const;
     void makeEntry(std::size_t i, std::int64_t& runningTotal);
     void writeOverview(std::int64_t runningTotal);
 

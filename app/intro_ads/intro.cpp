@@ -13,6 +13,7 @@ void Intro::describe(engine::Description& d) {
     d.bind("MainGO", MainGO);
     d.texts("text", text);
     d.sound("AS", AS);
+    d.handler("Skip", [this] { Skip(); });
     d.step("updateText", [this] { updateText(); });
 }
 
@@ -28,14 +29,24 @@ void Intro::updateText() {
     // A scene with fewer lines than are shown ends the intro early rather than keep it on
     // screen for good.
     if (i >= kLinesShown || static_cast<std::size_t>(i) >= text.size()) {
-        IntroGO->setShown(false);
-        MainGO->setShown(true);
+        showMain();
         return;
     }
     services().audio->playSource(AS);
     introText->setText(introText->text() + text[static_cast<std::size_t>(i)] + "\n");
     schedule("updateText", kLinePeriod);
     ++i;
+}
+
+void Intro::Skip() {
+    // The lines still to come would type into a view no one sees.
+    cancel("updateText");
+    showMain();
+}
+
+void Intro::showMain() {
+    IntroGO->setShown(false);
+    MainGO->setShown(true);
 }
 
 }  // namespace pm::app

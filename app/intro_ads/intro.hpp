@@ -1,6 +1,8 @@
 #pragma once
 // Intro: the view shown at launch. It asks for camera permission without waiting for the answer,
 // types three lines one every 0.2 s, each with its sound, and then gives way to the main view.
+// A tap anywhere on it skips straight to the main view: the intro covers the home view, so it
+// takes every tap rather than let one press a control under its blank screen.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@ class Intro final : public engine::Controller {
   public:
     void describe(engine::Description& d) override;
     void start() override;
+    void Skip();
 
     // --- Fields, in the design's order ---
     std::vector<std::string> text;  // the intro lines; the first three are shown
@@ -31,6 +34,7 @@ class Intro final : public engine::Controller {
 
   private:
     void updateText();
+    void showMain();
 };
 
 }  // namespace pm::app

@@ -84,8 +84,7 @@ void Progress::PopulateChart() {
     };
     std::int64_t windowTotal = 0;
     for (const auto& total : summary.window) windowTotal += total.value_or(0);
-    WindowTotalText->setText(grouped(windowTotal) + " push-ups in the last " +
-                             daysText(windowDays));
+    WindowTotalText->setText(grouped(windowTotal) + " pushups in the last " + daysText(windowDays));
     FirstDateText->setText(dateText(summary.firstDay));
     LastDateText->setText(dateText(today));
     CurrentStreakText->setText("Current streak: " + daysText(summary.currentStreak));
@@ -211,7 +210,8 @@ engine::Routine Progress::timeLapse() {
             text += skipped == 1 ? " (1 photo could not be read)"
                                  : " (" + std::to_string(skipped) + " photos could not be read)";
         ShowToast(*s.bridge, text);
-        finish(s.culture->formatInt(static_cast<std::int64_t>(frames)) + " frames");
+        finish(s.culture->formatInt(static_cast<std::int64_t>(frames)) +
+               (frames == 1 ? " frame" : " frames"));
     } catch (const std::exception& e) {
         s.log->log(std::string("time-lapse not written: ") + e.what());
         ShowToast(*s.bridge, "The time-lapse was not saved (" + core::reasonOf(e) + ")");

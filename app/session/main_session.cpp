@@ -216,7 +216,7 @@ std::int64_t Main::countFieldValue() {
         PushupInputField->hint.clear();
         return count;
     } catch (const core::FormatError&) {
-        PushupInputField->hint = text.empty() ? services().tr("Type the number of push-ups")
+        PushupInputField->hint = text.empty() ? services().tr("Type the number of pushups")
                                               : services().tr("Type a whole number, e.g. 25");
         throw;
     }

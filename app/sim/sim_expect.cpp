@@ -143,6 +143,7 @@ void SimWorld::expect(const Command& c) {
     } else if (what == "sound") {
         if (w.size() != 5 || w[3].text != "at")
             throw ScriptError(c.line, "usage: expect sound SOURCE at T");
+        requireSoundSource(w[2].text);
         const double t = mark_ + numberOf(w[4], c.line);
         for (const auto& p : device_.audio.plays)
             if (p.source == w[2].text && std::abs(p.time - t) <= kSoundTolerance) return;
@@ -154,6 +155,7 @@ void SimWorld::expect(const Command& c) {
              near.empty() ? "no play since the mark" : "plays at" + near);
     } else if (what == "sounds") {
         need(4, "sounds SOURCE N");
+        requireSoundSource(w[2].text);
         long count = 0;
         for (const auto& p : device_.audio.plays)
             if (p.source == w[2].text && p.time >= mark_ - kSoundTolerance) ++count;
@@ -180,6 +182,8 @@ void SimWorld::expect(const Command& c) {
             fail(std::to_string(n) + " camera-permission requests", std::to_string(found));
     } else if (what == "sleep") {
         need(3, "sleep never|system");
+        if (w[2].text != "never" && w[2].text != "system")
+            throw ScriptError(c.line, "usage: expect sleep never|system");
         const bool never = device_.screen.sleepTimeout() == platform::SleepTimeout::NeverSleep;
         if (never != (w[2].text == "never")) fail("sleep " + w[2].text, never ? "never" : "system");
     } else if (what == "ads") {
@@ -188,7 +192,9 @@ void SimWorld::expect(const Command& c) {
         const int n = intOf(w[3], c.line);
         const int found = w[2].text == "banner"         ? ads.bannerShows
                           : w[2].text == "interstitial" ? ads.interstitialShows
-                                                        : ads.rewardedShows;
+                          : w[2].text == "rewarded"
+                              ? ads.rewardedShows
+                              : throw ScriptError(c.line, "banner, interstitial or rewarded");
         if (found != n)
             fail(std::to_string(n) + " shows of the " + w[2].text, std::to_string(found));
     } else if (what == "selected") {
@@ -198,6 +204,20 @@ void SimWorld::expect(const Command& c) {
     } else if (!expectDevice(c) && !expectLayout(c) && !expectMedia(c) && !expectSharing(c)) {
         throw ScriptError(c.line, "unknown expectation '" + what + "'");
     }
+}
+
+void SimWorld::requireSoundSource(const std::string& source) const {
+    std::string known;
+    for (const auto& controller : engine().controllers())
+        for (const auto& v : controller->description().values) {
+            if (!v.soundSources) continue;
+            for (const auto& s : v.soundSources()) {
+                if (s == source) return;
+                known += " " + s;
+            }
+        }
+    throw Failure("no sound is recorded as " + source + "; the scene's sounds are" +
+                  (known.empty() ? std::string(" none") : known));
 }
 
 void SimWorld::dump() const {

@@ -31,6 +31,31 @@ std::string SimWorld::withRunPaths(std::string text) const {
     return text;
 }
 
+void SimWorld::refuseStrayPlaceholders(const Command& c) {
+    const auto& w = c.words;
+    // The words that hold a run's folder: the texts of toast, log, share, scan, clipboard and
+    // opened expectations.
+    // Anywhere else a placeholder would be taken literally and the check could not fail.
+    const auto expands = [&](std::size_t i) {
+        if (w.size() < 3 || w[0].text != "expect") return false;
+        const std::string& what = w[1].text;
+        if (what == "toast") return i + 1 == w.size();
+        return (what == "log" || what == "share" || what == "scan" || what == "clipboard" ||
+                what == "opened") &&
+               i == 2;
+    };
+    for (std::size_t i = 0; i < w.size(); ++i) {
+        if (expands(i)) continue;
+        for (const char* name : {"{data}", "{gallery}", "{cwd}"})
+            if (w[i].text.find(name) != std::string::npos)
+                throw Failure(std::string(name) +
+                              " stands only in the texts of expect toast, log, share, scan, clipboard and"
+                              " opened;"
+                              " a PATH is relative to DataRoot, or starts with gallery/, cwd/ or"
+                              " prefs/");
+    }
+}
+
 namespace {
 
 // The picture a widget shows: an image's or a picture button's.
@@ -58,7 +83,13 @@ bool SimWorld::expectLayout(const Command& c) {
     auto fail = [&](const std::string& expected, const std::string& found) {
         throw Failure("expected " + expected + ", found " + found);
     };
-    if (what == "children") {
+    if (what == "scroll") {
+        need(4, "scroll TARGET Y");
+        auto* list = dynamic_cast<const engine::ScrollRect*>(&target(w[2].text));
+        if (!list) throw Failure(w[2].text + " is not a scrolling list");
+        if (!matches(w[3], list->scrollY(), c.line))
+            fail(w[2].text + " scrolled to " + w[3].text, shortNumber(list->scrollY()));
+    } else if (what == "children") {
         need(4, "children TARGET N");
         const std::size_t found = target(w[2].text).childCount();
         if (static_cast<double>(found) != numberOf(w[3], c.line))

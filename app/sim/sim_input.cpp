@@ -30,6 +30,13 @@ void SimWorld::drag(const std::string& name, float dy) {
     input.pointerUp(x, y + dy);
 }
 
+void SimWorld::wheel(const std::string& name, float notches) {
+    engine::Widget& w = target(name);
+    if (!w.shownInHierarchy()) throw Failure("cannot scroll over " + name + ": it is hidden");
+    const engine::Box box = engine::placementOf(w).box;
+    engine().interaction().wheel(box.centreX(), box.centreY(), notches);
+}
+
 void SimWorld::choose(const std::string& name, int index) {
     auto& d = targetAs<engine::Dropdown>(name, "drop-down");
     tap(name);
@@ -58,6 +65,8 @@ void SimWorld::key(const std::string& spec) {
         {"down", engine::Key::Down},
         {"home", engine::Key::Home},
         {"end", engine::Key::End},
+        {"pageup", engine::Key::PageUp},
+        {"pagedown", engine::Key::PageDown},
         {"a", engine::Key::A},
         {"c", engine::Key::C},
         {"v", engine::Key::V},

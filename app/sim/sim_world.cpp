@@ -264,6 +264,7 @@ void SimWorld::run(const Command& c) {
     auto need = [&](std::size_t n, const char* usage) {
         if (w.size() != n) throw ScriptError(c.line, std::string("usage: ") + usage);
     };
+    refuseStrayPlaceholders(c);
     if (verb == "culture") {
         need(2, "culture NAME");
         if (engine_) throw Failure("the culture is set before start");
@@ -341,12 +342,24 @@ void SimWorld::run(const Command& c) {
     } else if (verb == "press") {
         need(2, "press TARGET");
         engine().press(interactableTarget(w[1].text));
+    } else if (verb == "tap" && w.size() == 3) {
+        // A finger at a point of the screen, whatever is there.
+        const double x = numberOf(w[1], c.line), y = numberOf(w[2], c.line);
+        const auto& screen = engine().scene().root().rect;
+        if (x < 0 || y < 0 || x >= static_cast<double>(screen.w) ||
+            y >= static_cast<double>(screen.h))
+            throw Failure(w[1].text + " " + w[2].text + " is off the screen");
+        engine().interaction().pointerDown(static_cast<float>(x), static_cast<float>(y));
+        engine().interaction().pointerUp(static_cast<float>(x), static_cast<float>(y));
     } else if (verb == "tap") {
-        need(2, "tap TARGET");
+        need(2, "tap TARGET | tap X Y");
         tap(w[1].text);
     } else if (verb == "drag") {
         need(3, "drag TARGET DY");
         drag(w[1].text, static_cast<float>(numberOf(w[2], c.line)));
+    } else if (verb == "wheel") {
+        need(3, "wheel TARGET NOTCHES");
+        wheel(w[1].text, static_cast<float>(numberOf(w[2], c.line)));
     } else if (verb == "choose") {
         need(3, "choose TARGET N");
         choose(w[1].text, static_cast<int>(numberOf(w[2], c.line)));
@@ -363,6 +376,8 @@ void SimWorld::run(const Command& c) {
         engine().typeInto(f, w[2].text);
     } else if (verb == "toggle") {
         need(3, "toggle TARGET on|off");
+        if (w[2].text != "on" && w[2].text != "off")
+            throw ScriptError(c.line, "usage: toggle TARGET on|off");
         auto& t = targetAs<engine::Toggle>(w[1].text, "toggle");
         (void)interactableTarget(w[1].text);
         if (t.isOn() != (w[2].text == "on"))
@@ -376,6 +391,8 @@ void SimWorld::run(const Command& c) {
         engine().selectOption(d, intOf(w[2], c.line));
     } else if (verb == "focus") {
         need(2, "focus lost|gained");
+        if (w[1].text != "lost" && w[1].text != "gained")
+            throw ScriptError(c.line, "usage: focus lost|gained");
         engine().setFocus(w[1].text == "gained");
     } else if (verb == "expect" && w.size() > 1 && w[1].text == "colour") {
         expectColour(c);

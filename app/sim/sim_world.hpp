@@ -68,6 +68,7 @@ class SimWorld {
     void tap(const std::string& name);
     void drag(const std::string& name, float dy);
     void choose(const std::string& name, int index);
+    void wheel(const std::string& name, float notches);
     void key(const std::string& spec);
 
     // Targets: a path, Controller.Binding or Controller.Handler (baseTarget), then any of [i],
@@ -89,6 +90,10 @@ class SimWorld {
     [[nodiscard]] const platform::headless::ScriptedAdvertising& scriptedAds() const;
     // {data}, {gallery} and {cwd} in a text become the run's absolute folders.
     [[nodiscard]] std::string withRunPaths(std::string text) const;
+    // Throws when a placeholder stands where nothing replaces it.
+    void refuseStrayPlaceholders(const Command& c);
+    // Throws unless some controller holds a clip recorded under `source`.
+    void requireSoundSource(const std::string& source) const;
 
     WorldOptions options_;
     std::ostream& out_;

@@ -26,6 +26,14 @@ engine::Key keyOf(SDL_Keycode key) {
             return engine::Key::Left;
         case SDLK_RIGHT:
             return engine::Key::Right;
+        case SDLK_UP:
+            return engine::Key::Up;
+        case SDLK_DOWN:
+            return engine::Key::Down;
+        case SDLK_PAGEUP:
+            return engine::Key::PageUp;
+        case SDLK_PAGEDOWN:
+            return engine::Key::PageDown;
         case SDLK_HOME:
             return engine::Key::Home;
         case SDLK_END:

@@ -26,7 +26,7 @@ const char* kScene = R"({
     { "kind": "button", "name": "Through", "rect": [100, 1150, 200, 80] },
     { "kind": "view", "name": "Veil", "rect": [90, 1140, 300, 120], "style": "cover",
       "interactable": false },
-    { "kind": "scroll", "name": "L", "rect": [100, 900, 400, 200], "children": [
+    { "kind": "scroll", "name": "L", "rect": [100, 900, 400, 200], "rowHeight": 100, "children": [
       { "kind": "view", "name": "Content", "rect": [0, 0, 400, 800], "children": [
         { "kind": "button", "name": "Row0", "rect": [0, 0, 400, 100] },
         { "kind": "button", "name": "Row1", "rect": [0, 100, 400, 100] },
@@ -285,6 +285,26 @@ TEST_F(InteractionTest, ADropDownOpensItsListAndTakesTheChosenRow) {
     EXPECT_EQ(clicks["Go"], 0);
 }
 
+TEST_F(InteractionTest, PageAndEndKeysMoveTheList) {
+    auto& list = widget<ScrollRect>("L");
+    // The viewport is 200 high, a row 100: a page keeps one row of the last in view.
+    const struct {
+        Key key;
+        float scrolled;
+    } steps[] = {{Key::PageDown, 100}, {Key::PageDown, 200}, {Key::End, 600}, {Key::PageDown, 600},
+                 {Key::PageUp, 500},   {Key::Home, 0},       {Key::PageUp, 0}};
+    for (const auto& step : steps) {
+        input->key(step.key);
+        EXPECT_FLOAT_EQ(list.scrollY(), step.scrolled) << static_cast<int>(step.key);
+    }
+    // In a field being edited, Home and End move the caret instead.
+    input->key(Key::End);
+    click(200, 545);
+    ASSERT_NE(state().editing, nullptr);
+    input->key(Key::Home);
+    EXPECT_FLOAT_EQ(list.scrollY(), 600);
+}
+
 TEST_F(InteractionTest, DraggingAListScrollsItInsteadOfClicking) {
     auto& list = widget<ScrollRect>("L");
     input->pointerDown(300, 950);
@@ -293,8 +313,8 @@ TEST_F(InteractionTest, DraggingAListScrollsItInsteadOfClicking) {
     input->pointerUp(300, 800);
     EXPECT_FLOAT_EQ(list.scrollY(), 150);
     EXPECT_EQ(clicks["L/Content/Row0"], 0);
-    input->wheel(300, 1000, -1);
-    EXPECT_FLOAT_EQ(list.scrollY(), 230);
+    input->wheel(300, 1000, -1);  // three rows a notch
+    EXPECT_FLOAT_EQ(list.scrollY(), 450);
     input->wheel(300, 1000, 20);
     EXPECT_FLOAT_EQ(list.scrollY(), 0);
     // A row below the list's viewport cannot be pressed through the clip.

@@ -175,6 +175,11 @@ TEST(Widgets, TypingKeepsOnlyWhatTheContentTypeAllows) {
     };
     for (const Case& c : {Case{ContentType::Digits, 0, "-12a3", "123"},
                           Case{ContentType::IntegerNumber, 0, "-1-2", "-12"},
+                          // Group separators stay for the culture's parser to judge.
+                          Case{ContentType::IntegerNumber, 0, "1,5x", "1,5"},
+                          Case{ContentType::IntegerNumber, 0, "1.000", "1.000"},
+                          Case{ContentType::IntegerNumber, 0, "1\u202F000 ", "1\u202F000 "},
+                          Case{ContentType::IntegerNumber, 0, ",1", "1"},
                           Case{ContentType::DecimalNumber, 0, "0,5x.", "0,5."},
                           Case{ContentType::Standard, 3, "abcdef", "abc"},
                           Case{ContentType::Digits, 4, "99999", "9999"}}) {
