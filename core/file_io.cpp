@@ -32,6 +32,8 @@ class Fd {
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&&) = delete;
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -55,12 +57,24 @@ class Fd {
                                 " bytes (at most " + std::to_string(maxBytes) + ")");
 }
 
-// An open descriptor of a file that is no folder, with its status in `st`.
+class FileErrorCategory final : public std::error_category {
+  public:
+    [[nodiscard]] const char* name() const noexcept override { return "pressmark file"; }
+    [[nodiscard]] std::string message(int) const override {
+        return "not a regular file (a pipe, a device or a socket)";
+    }
+};
+
+// An open descriptor of a regular file, with its status in `st`. O_NONBLOCK keeps open() from
+// waiting for a writer when a FIFO stands in the file's place; it changes nothing for a regular
+// file, so it stays on.
 int openForReading(const std::filesystem::path& path, struct stat& st) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) fail("cannot open", path, errno);
     if (::fstat(fd.get(), &st) != 0) fail("cannot read", path, errno);
     if (S_ISDIR(st.st_mode)) fail("cannot read", path, EISDIR);
+    if (!S_ISREG(st.st_mode))
+        throw std::system_error(notRegularFile(), "cannot read '" + path.string() + "'");
     return fd.release();
 }
 
@@ -74,29 +88,21 @@ std::size_t readSome(const Fd& fd, char* buffer, std::size_t size,
     }
 }
 
-// Reads straight away without asking for the file's status first: most files read here are a
-// few bytes, for which that call would be a third of the cost. A folder fails at its first read.
+std::uintmax_t sizeOf(const struct stat& st) {
+    return static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0));
+}
+
+// The size is checked before anything is read, so a huge or sparse file costs nothing; the
+// reading stops at the limit all the same, as the file may grow while it is read.
 std::string readFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) fail("cannot open", path, errno);
-    char buffer[16384];
-    std::size_t used = 0;
-    while (used < sizeof buffer) {
-        const std::size_t n = readSome(fd, buffer + used, sizeof buffer - used, path);
-        if (n == 0) break;
-        used += n;
-    }
-    if (used > maxBytes) failTooLarge(path, used, maxBytes);
-    std::string data(buffer, used);
-    if (used < sizeof buffer) return data;
-    // A larger file: its size, refused or reserved at once.
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) fail("cannot read", path, errno);
-    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(st.st_size, 0));
+    const Fd fd(openForReading(path, st));
+    const std::uintmax_t size = sizeOf(st);
     if (size > maxBytes) failTooLarge(path, size, maxBytes);
+    std::string data;
     data.reserve(static_cast<std::size_t>(size));
+    char buffer[16384];
     while (const std::size_t n = readSome(fd, buffer, sizeof buffer, path)) {
-        // The file may have grown since it was measured.
         if (data.size() + n > maxBytes) failTooLarge(path, data.size() + n, maxBytes);
         data.append(buffer, n);
     }
@@ -129,31 +135,45 @@ void syncFolder(const std::filesystem::path& folder, const std::filesystem::path
         fail("cannot flush the folder of", target, errno);
 }
 
-void writeAtomic(const std::filesystem::path& path, const char* data, std::size_t size) {
-    if (path.filename().empty()) fail("cannot write", path, EISDIR);
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    const std::string stem = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid());
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
 
-    // O_EXCL picks a name nobody holds, even one left behind by a crashed run.
-    std::filesystem::path temp;
-    int raw = -1;
-    for (int counter = 0; raw < 0; ++counter) {
-        temp = folder / (stem + "-" + std::to_string(counter));
-        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (raw < 0 && (errno != EEXIST || counter >= 1000)) fail("cannot write", path, errno);
+// A new temporary beside `path`, open for writing. O_EXCL picks a name nobody holds, even one
+// left behind by a crashed run, and never opens through a link of that name.
+Fd createTemporary(const std::filesystem::path& path, std::filesystem::path& temp) {
+    if (path.filename().empty()) fail("cannot write", path, EISDIR);
+    const std::string stem = "." + path.filename().string() + ".tmp-" + std::to_string(::getpid());
+    for (int counter = 0;; ++counter) {
+        temp = folderOf(path) / (stem + "-" + std::to_string(counter));
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() >= 0) {
+            // The umask may have taken bits the owner needs; photos are for the user alone.
+            ::fchmod(fd.get(), 0600);
+            return fd;
+        }
+        if (errno != EEXIST || counter >= 1000) fail("cannot write", path, errno);
     }
-    Fd fd(raw);
+}
+
+// Flushes, closes and renames `fd` (of `temp`) over `path`, then flushes the folder.
+void commit(Fd& fd, const std::filesystem::path& temp, const std::filesystem::path& path) {
+    if (::fsync(fd.get()) != 0) fail("cannot flush", path, errno);
+    if (const int error = fd.close(); error != 0) fail("cannot write", path, error);
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
+}
+
+void writeAtomic(const std::filesystem::path& path, const char* data, std::size_t size) {
+    std::filesystem::path temp;
+    Fd fd = createTemporary(path, temp);
     try {
         writeAll(fd.get(), data, size, path);
-        if (::fsync(fd.get()) != 0) fail("cannot flush", path, errno);
-        if (const int error = fd.close(); error != 0) fail("cannot write", path, error);
-        if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
+        commit(fd, temp, path);
     } catch (...) {
         ::unlink(temp.c_str());
         throw;
     }
-    syncFolder(folder, path);
+    syncFolder(folderOf(path), path);
 }
 
 std::int64_t toNanoseconds(const struct timespec& t) {
@@ -230,9 +250,31 @@ std::optional<FirstLine> readFirstLine(const std::filesystem::path& path, std::s
     return FirstLine{std::string(text.substr(0, std::min(length, maxLength))), false};
 }
 
-std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path) {
-    const std::string data = readFile(path, kAnySize);
+std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path, std::size_t maxBytes) {
+    const std::string data = readFile(path, maxBytes);
     return {data.begin(), data.end()};
+}
+
+FileStart readFileStart(const std::filesystem::path& path, std::size_t count) {
+    struct stat st {};
+    const Fd fd(openForReading(path, st));
+    FileStart start;
+    start.fileSize = sizeOf(st);
+    start.bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(count, start.fileSize)));
+    std::size_t used = 0;
+    while (used < start.bytes.size()) {
+        const std::size_t n = readSome(fd, reinterpret_cast<char*>(start.bytes.data()) + used,
+                                       start.bytes.size() - used, path);
+        if (n == 0) break;
+        used += n;
+    }
+    start.bytes.resize(used);
+    return start;
+}
+
+std::error_code notRegularFile() {
+    static const FileErrorCategory category;
+    return {1, category};
 }
 
 void writeAllTextAtomic(const std::filesystem::path& path, std::string_view text) {
@@ -244,24 +286,78 @@ void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std:
     writeAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
+std::filesystem::path createTemporaryBeside(const std::filesystem::path& target) {
+    std::filesystem::path temp;
+    Fd fd = createTemporary(target, temp);
+    if (const int error = fd.close(); error != 0) {
+        ::unlink(temp.c_str());
+        fail("cannot write", target, error);
+    }
+    return temp;
+}
+
+void replaceWithTemporary(const std::filesystem::path& temporary,
+                          const std::filesystem::path& target) {
+    try {
+        // Opened without following a link: only a file of the writer's own is flushed and moved.
+        Fd fd(::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (fd.get() < 0) fail("cannot write", target, errno);
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) fail("cannot write", target, errno);
+        if (!S_ISREG(st.st_mode))
+            throw std::system_error(notRegularFile(), "cannot write '" + target.string() + "'");
+        commit(fd, temporary, target);
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    syncFolder(folderOf(target), target);
+}
+
+void createPrivateFolders(const std::filesystem::path& folder) {
+    std::filesystem::path path;
+    for (const auto& part : folder) {
+        path /= part;
+        if (part.empty() || part == path.root_path() || part == "." || part == "..") continue;
+        if (::mkdir(path.c_str(), 0700) == 0) {
+            // mkdir takes the umask off; a folder the owner cannot enter is of no use.
+            ::chmod(path.c_str(), 0700);
+            continue;
+        }
+        const int error = errno;
+        struct stat st {};
+        if (error == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+        fail("cannot create the folder", path, error == EEXIST ? ENOTDIR : error);
+    }
+}
+
 namespace {
 
-// The pid in ".<name>.tmp-<pid>-<n>", or 0 when the name is not of that pattern.
+// The pid in ".<name>.tmp-<pid>-<n>" or ".<name>.part-<pid>", or 0 when the name is of neither
+// pattern.
 pid_t writerOf(std::string_view name) {
     if (name.size() < 2 || name.front() != '.') return 0;
-    const std::size_t dash = name.rfind('-');
-    if (dash == std::string_view::npos || dash + 1 == name.size()) return 0;
     const auto digits = [](std::string_view s) {
         return !s.empty() && s.size() <= 10 &&
                std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
+    const auto toPid = [](std::string_view s) -> pid_t {
+        const long long value = std::stoll(std::string(s));
+        return value > 0 && value <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(value)
+                                                                       : 0;
+    };
+    constexpr std::string_view kPart = ".part-";
+    if (const std::size_t part = name.rfind(kPart); part != std::string_view::npos && part >= 2) {
+        const std::string_view pid = name.substr(part + kPart.size());
+        if (digits(pid)) return toPid(pid);
+    }
+    const std::size_t dash = name.rfind('-');
+    if (dash == std::string_view::npos || dash + 1 == name.size()) return 0;
     if (!digits(name.substr(dash + 1))) return 0;
     const std::size_t tmp = name.rfind(".tmp-", dash);
     if (tmp == std::string_view::npos || tmp < 2) return 0;
     const std::string_view pid = name.substr(tmp + 5, dash - tmp - 5);
-    if (!digits(pid)) return 0;
-    const long long value = std::stoll(std::string(pid));
-    return value > 0 && value <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(value) : 0;
+    return digits(pid) ? toPid(pid) : 0;
 }
 
 }  // namespace

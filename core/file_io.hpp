@@ -2,6 +2,10 @@
 // Whole-file reads and crash-safe whole-file writes, and the folder listing the app sorts by
 // creation time. Every failure throws std::system_error (a std::runtime_error) naming the
 // file and the OS error.
+//
+// Reads open without blocking and take regular files only: a pipe, a device or a socket in a
+// file's place (or a link to one) is refused at once, where reading it could hang the app or
+// never end. Everything the app creates is for the user alone: folders 0700, files 0600.
 
 #include <cstdint>
 #include <exception>
@@ -18,7 +22,8 @@ namespace pm::core {
 inline constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
 
 // The whole file as bytes. A leading UTF-8 byte-order mark is dropped, as text readers do. A file
-// of more than `maxBytes` is refused before it is read, with std::errc::file_too_large.
+// of more than `maxBytes` is refused before it is read, with std::errc::file_too_large; a file
+// that is not a regular one with notRegularFile() (a folder with std::errc::is_a_directory).
 [[nodiscard]] std::string readAllText(const std::filesystem::path& path,
                                       std::size_t maxBytes = kAnySize);
 // The file's lines, split at "\n", "\r\n" or a lone "\r", without their line ends. A last line
@@ -36,7 +41,18 @@ struct FirstLine {
 };
 [[nodiscard]] std::optional<FirstLine> readFirstLine(const std::filesystem::path& path,
                                                      std::size_t maxLength);
-[[nodiscard]] std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path);
+[[nodiscard]] std::vector<std::uint8_t> readAllBytes(const std::filesystem::path& path,
+                                                     std::size_t maxBytes = kAnySize);
+// Up to `count` bytes from the start of the file (fewer when it is shorter), with the file's size:
+// a reader that can judge a file by its header need not read the rest.
+struct FileStart {
+    std::vector<std::uint8_t> bytes;
+    std::uintmax_t fileSize = 0;
+};
+[[nodiscard]] FileStart readFileStart(const std::filesystem::path& path, std::size_t count);
+
+// The error of a read refused because the file is a pipe, a device or a socket.
+[[nodiscard]] std::error_code notRegularFile();
 
 // Replaces the file whole: writes a temporary file in the same folder, flushes it to disk, renames
 // it over the target and flushes the folder. A crash leaves the old or the new file, never a torn
@@ -44,11 +60,25 @@ struct FirstLine {
 void writeAllTextAtomic(const std::filesystem::path& path, std::string_view text);
 void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// For a writer that makes a file piece by piece (a GIF, frame by frame): a new, empty, hidden
+// temporary file beside `target`, named ".<name>.tmp-<pid>-<n>" as every temporary of the app is,
+// created for the user alone. Write it, then hand it to replaceWithTemporary; remove it on failure.
+[[nodiscard]] std::filesystem::path createTemporaryBeside(const std::filesystem::path& target);
+// Flushes `temporary` to disk, renames it over `target` (a link in the target's place is replaced,
+// never followed) and flushes the folder. On failure the temporary is removed and the target stays.
+void replaceWithTemporary(const std::filesystem::path& temporary,
+                          const std::filesystem::path& target);
+
+// Creates `folder` and every missing folder above it with mode 0700 whatever the umask; folders
+// that exist keep their mode. Throws when one cannot be made or a file stands in the way.
+void createPrivateFolders(const std::filesystem::path& folder);
+
 // Removes from `folder` the temporary files that writes above left behind when the process was
-// killed mid-write: regular files named ".<name>.tmp-<pid>-<n>" whose process is gone (or is this
-// one, which has no write under way when it calls this). Nothing else is touched, not even a file
-// of that pattern that a live process may still rename. Returns the names removed; a folder that
-// cannot be listed gives none.
+// killed mid-write: regular files named ".<name>.tmp-<pid>-<n>" (or ".<name>.part-<pid>", as
+// time-lapses of earlier versions were named) whose process is gone (or is this one, which has no
+// write under way when it calls this). Nothing else is touched, not even a file of that pattern
+// that a live process may still rename. Returns the names removed; a folder that cannot be listed
+// gives none.
 std::vector<std::string> removeInterruptedWrites(const std::filesystem::path& folder);
 
 // The reason a file operation failed, without the path, for a message to the user: "permission

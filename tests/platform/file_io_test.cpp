@@ -154,6 +154,121 @@ TEST(ReadAll, MissingFileThrowsNamingIt) {
     EXPECT_THROW((void)readAllText(folder.path()), std::runtime_error) << "a folder";
 }
 
+// A pipe, a device or a socket in a file's place is refused at once by every reader; before, a
+// FIFO blocked open() until a writer came and /dev/zero was read until memory ran out.
+TEST(ReadAll, RefusesWhatIsNotARegularFileWithoutWaiting) {
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "fifo", folder / "link-to-fifo");
+    std::filesystem::create_symlink("/dev/zero", folder / "link-to-zero");
+    std::filesystem::create_symlink("/dev/null", folder / "link-to-null");
+    // A blocked open() never returns: the alarm ends the test instead of hanging it.
+    ::alarm(20);
+    using Read = void (*)(const std::filesystem::path&);
+    const std::pair<const char*, Read> readers[] = {
+        {"text", [](const std::filesystem::path& p) { (void)readAllText(p, 1 << 20); }},
+        {"lines", [](const std::filesystem::path& p) { (void)readAllLines(p); }},
+        {"bytes", [](const std::filesystem::path& p) { (void)readAllBytes(p); }},
+        {"first line", [](const std::filesystem::path& p) { (void)readFirstLine(p, 64); }},
+        {"start", [](const std::filesystem::path& p) { (void)readFileStart(p, 64); }},
+    };
+    for (const char* name : {"fifo", "link-to-fifo", "link-to-zero", "link-to-null"}) {
+        for (const auto& [what, read] : readers) {
+            try {
+                read(folder / name);
+                ADD_FAILURE() << what << " of " << name << ": no exception";
+            } catch (const std::system_error& e) {
+                EXPECT_EQ(e.code(), notRegularFile()) << what << " of " << name;
+                EXPECT_THAT(e.what(), HasSubstr(name));
+                EXPECT_EQ(reasonOf(e), "not a regular file (a pipe, a device or a socket)");
+            }
+        }
+    }
+    ::alarm(0);
+}
+
+TEST(ReadFileStart, GivesTheFirstBytesAndTheSizeOfASparseFileUnread) {
+    TempFolder folder;
+    writePlain(folder / "short", "abc");
+    const FileStart all = readFileStart(folder / "short", 8);
+    EXPECT_EQ(std::string(all.bytes.begin(), all.bytes.end()), "abc");
+    EXPECT_EQ(all.fileSize, 3u);
+
+    writePlain(folder / "huge", "header");
+    std::filesystem::resize_file(folder / "huge", std::uintmax_t{1} << 40);  // 1 TiB of nothing
+    const FileStart head = readFileStart(folder / "huge", 4);
+    EXPECT_EQ(std::string(head.bytes.begin(), head.bytes.end()), "head");
+    EXPECT_EQ(head.fileSize, std::uintmax_t{1} << 40);
+    EXPECT_THROW((void)readAllBytes(folder / "huge", 1 << 20), std::system_error);
+}
+
+// The umask of the session must not open the user's files to others, nor lock the user out.
+TEST(Permissions, FoldersAre0700AndFiles0600WhateverTheUmask) {
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        TempFolder folder;
+        const mode_t old = ::umask(mask);
+        const auto data = folder / "share" / "pressmark";
+        createPrivateFolders(data / "Data");
+        writeAllTextAtomic(data / "prefs.json", "{}");
+        const auto temp = createTemporaryBeside(data / "time-lapse.gif");
+        ::umask(old);
+        const auto modeOf = [](const std::filesystem::path& p) {
+            struct stat st {};
+            EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+            return st.st_mode & 07777;
+        };
+        for (const auto& f : {folder / "share", data, data / "Data"})
+            EXPECT_EQ(modeOf(f), 0700u) << f;
+        EXPECT_EQ(modeOf(data / "prefs.json"), 0600u);
+        EXPECT_EQ(modeOf(temp), 0600u);
+    }
+    // A folder that exists keeps its mode; a file in the way is an error.
+    TempFolder folder;
+    std::filesystem::create_directories(folder / "shared");
+    ::chmod((folder / "shared").c_str(), 0755);
+    createPrivateFolders(folder / "shared" / "Pics");
+    struct stat st {};
+    ASSERT_EQ(::stat((folder / "shared").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    writePlain(folder / "file", "x");
+    EXPECT_THROW(createPrivateFolders(folder / "file" / "Data"), std::system_error);
+}
+
+// The piecewise writer's path: one name scheme with the whole-file writes, flushed and renamed.
+TEST(TemporaryBeside, IsHiddenNamedForItsWriterAndReplacesTheTargetWhole) {
+    TempFolder folder;
+    const auto target = folder / "time-lapse.gif";
+    writePlain(target, "old");
+    const auto temp = createTemporaryBeside(target);
+    EXPECT_EQ(temp.parent_path(), folder.path());
+    EXPECT_EQ(temp.filename().string(), ".time-lapse.gif.tmp-" + std::to_string(::getpid()) + "-0");
+    EXPECT_NE(createTemporaryBeside(target), temp) << "a second writer gets a name of its own";
+    writePlain(temp, "new");
+    replaceWithTemporary(temp, target);
+    EXPECT_EQ(readAllText(target), "new");
+    // The other temporary is this process's: the cleaner takes it, as at the next start.
+    EXPECT_EQ(removeInterruptedWrites(folder.path()).size(), 1u);
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("time-lapse.gif"));
+
+    // A link in the temporary's place is not followed, and the target stays.
+    writePlain(folder / "elsewhere", "mine");
+    std::filesystem::create_symlink(folder / "elsewhere", folder / ".x.tmp-1-0");
+    EXPECT_THROW(replaceWithTemporary(folder / ".x.tmp-1-0", target), std::system_error);
+    EXPECT_EQ(readAllText(target), "new");
+    EXPECT_EQ(readAllText(folder / "elsewhere"), "mine");
+}
+
+// A link in the target's place is replaced by the new file; the file it pointed to is untouched.
+TEST(WriteAtomic, ReplacesALinkInTheTargetsPlaceWithoutFollowingIt) {
+    TempFolder folder;
+    writePlain(folder / "outside", "keep");
+    std::filesystem::create_symlink(folder / "outside", folder / "prefs.json");
+    writeAllTextAtomic(folder / "prefs.json", "{}");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "prefs.json"));
+    EXPECT_EQ(readAllText(folder / "outside"), "keep");
+}
+
 TEST(WriteAtomic, ReplacesTheWholeFileAndLeavesNoTemporary) {
     TempFolder folder;
     const auto file = folder / "05.03.2021";
@@ -236,6 +351,9 @@ TEST(RemoveInterruptedWrites, RemovesOnlyTheTemporariesOfWritersThatAreGone) {
         {".x.tmp-" + dead + "x-0", false},
         {".tmp-" + dead + "-0", false},
         {".x.tmp-99999999999-0", false},
+        {".time-lapse.gif.part-" + dead, true},  // the name time-lapses had before
+        {".time-lapse.gif.part-" + dead + "x", false},
+        {".time-lapse.gif.part-1", false},
     };
     for (const auto& c : cases) writePlain(folder / c.name, "data");
     std::filesystem::create_directory(folder / (".d.tmp-" + dead + "-0"));
