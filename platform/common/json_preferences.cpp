@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 
 #include "core/file_io.hpp"
 #include "core/text_excerpt.hpp"
@@ -13,6 +14,23 @@ namespace pm::platform {
 namespace {
 
 using Json = nlohmann::json;
+
+// A store holds a few dozen keys and one photo rotation per day: years of use stay under a
+// megabyte. More is not a store this app wrote, and is not read into memory.
+constexpr std::size_t kMaxStoreBytes = 4u << 20;
+
+// The file's text, or nothing with `problem` set when what is there is not a store at all: a
+// pipe, a device or a file far larger than any store. A file that cannot be read for any other
+// reason (permission) throws, as the user can mend it.
+std::optional<std::string> readStore(const std::filesystem::path& file, std::string& problem) {
+    try {
+        return core::readAllText(file, kMaxStoreBytes);
+    } catch (const std::system_error& e) {
+        if (e.code() != core::notRegularFile() && e.code() != std::errc::file_too_large) throw;
+        problem = "the file cannot be read: " + core::reasonOf(e);
+        return std::nullopt;
+    }
+}
 
 // JSON has no NaN or infinities; they are kept as these strings so that every float survives.
 constexpr const char* kNaN = "NaN";
@@ -119,8 +137,9 @@ JsonPreferences::JsonPreferences(std::filesystem::path file) : file_(std::move(f
 void JsonPreferences::load() {
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, error))) return;
-    const std::string text = core::readAllText(file_);
-    auto dropped = parseStore(text, ints_, floats_);
+    std::string problem;
+    const auto text = readStore(file_, problem);
+    auto dropped = text ? parseStore(*text, ints_, floats_) : std::vector<std::string>{problem};
     if (dropped.empty()) return;
     Recovery r;
     r.dropped = std::move(dropped);

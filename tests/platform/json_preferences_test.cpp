@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -155,6 +158,37 @@ TEST_F(JsonPreferencesTest, WhatWasDroppedIsQuotedShortly) {
     const std::string& line = prefs.recovery()->dropped[0];
     EXPECT_LT(line.size(), 200u) << line.substr(0, 300);
     EXPECT_THAT(line, ::testing::HasSubstr("'K'"));
+}
+
+// What is no store at all is set aside whole like a damaged one, unread: before, a FIFO hung the
+// start and a link to /dev/zero was read until memory ran out.
+TEST_F(JsonPreferencesTest, APipeADeviceOrAHugeFileIsSetAsideUnread) {
+    const struct {
+        const char* name;
+        void (*make)(const std::filesystem::path&);
+    } cases[] = {
+        {"fifo", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"link to /dev/zero",
+         [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+        {"sparse 8 GiB", [](const std::filesystem::path& f) {
+             core::writeAllTextAtomic(f, "{");
+             std::filesystem::resize_file(f, std::uintmax_t{8} << 30);
+         }},
+    };
+    ::alarm(20);  // a blocked open() ends the test instead of hanging it
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(file_);
+        const JsonPreferences prefs(file_);
+        ASSERT_TRUE(prefs.recovery().has_value());
+        EXPECT_THAT(prefs.recovery()->dropped,
+                    ::testing::ElementsAre(::testing::HasSubstr("the file cannot be read")));
+        EXPECT_EQ(prefs.recovery()->keptAside,
+                  folder_ / ("prefs.json.corrupt-" + std::to_string(++n)));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file_)));
+    }
+    ::alarm(0);
 }
 
 TEST_F(JsonPreferencesTest, UnreadableFileThrowsAndIsLeftAlone) {
