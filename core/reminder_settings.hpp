@@ -17,6 +17,8 @@
 namespace pm::core {
 
 inline constexpr std::string_view kReminderSettingsFileName = "NotificationSettings.txt";
+// The file holds four short lines; anything larger is not one the app wrote.
+inline constexpr std::size_t kMaxReminderSettingsBytes = 4096;
 
 struct ReminderSettings {
     std::int32_t textIndex = 0;

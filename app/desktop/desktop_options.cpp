@@ -1,9 +1,9 @@
 #include "app/desktop/desktop_options.hpp"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "core/file_io.hpp"
 
 namespace pm::app::desktop {
 namespace {
@@ -12,6 +12,9 @@ std::filesystem::path fromEnv(const char* name) {
     const char* v = std::getenv(name);
     return v && *v ? std::filesystem::path(v) : std::filesystem::path();
 }
+
+// The file names a dozen folders; one far larger is not that file.
+constexpr std::size_t kMaxUserDirsBytes = 64u << 10;
 
 std::filesystem::path home() {
     auto h = fromEnv("HOME");
@@ -36,7 +39,9 @@ std::string usageText() {
            "  --version          show the version\n";
 }
 
-std::string versionText() { return std::string("pressmark ") + PRESSMARK_VERSION + "\n"; }
+std::string versionText() {
+    return std::string("pressmark ") + PRESSMARK_VERSION + "\n";
+}
 
 DesktopOptions parseOptions(const std::vector<std::string>& args) {
     DesktopOptions o;
@@ -87,9 +92,9 @@ DesktopOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::filesystem::path findAssets(const std::filesystem::path& fromOption,
-                                const std::filesystem::path& executable,
-                                const std::filesystem::path& installedRelative,
-                                const std::filesystem::path& fallback) {
+                                 const std::filesystem::path& executable,
+                                 const std::filesystem::path& installedRelative,
+                                 const std::filesystem::path& fallback) {
     if (!fromOption.empty()) return fromOption;  // the loader says what is wrong with it
     std::error_code ec;
     std::string lookedIn;
@@ -120,7 +125,8 @@ std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view te
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
         while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
             line.remove_suffix(1);
         if (!line.starts_with(kKey)) continue;
@@ -142,7 +148,8 @@ std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view te
             const char c = line[i];
             if (c == '\\' && i + 1 < line.size()) {
                 value += line[++i];
-            } else if (c == '$' || c == '`' || c == '"') {
+            } else if (c == '$' || c == '`' || c == '"' || c == '\0') {
+                // A NUL would cut the path short where the system reads it.
                 valid = false;
             } else {
                 value += c;
@@ -162,14 +169,21 @@ std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view te
     return normal;
 }
 
-std::filesystem::path defaultGallery() {
+std::filesystem::path defaultGallery(std::string& problem) {
     const std::filesystem::path h = home();
     auto config = fromEnv("XDG_CONFIG_HOME");
     if (config.empty()) config = h / ".config";
     std::filesystem::path base;
-    if (std::ifstream in{config / "user-dirs.dirs"}) {
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (auto dir = picturesDirFromUserDirs(text, h)) base = *dir;
+    const std::filesystem::path userDirs = config / "user-dirs.dirs";
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(userDirs, ec))) {
+        try {
+            if (auto dir =
+                    picturesDirFromUserDirs(core::readAllText(userDirs, kMaxUserDirsBytes), h))
+                base = *dir;
+        } catch (const std::exception& e) {
+            problem = "the pictures folder is the default one: " + std::string(e.what());
+        }
     }
     if (base.empty()) base = fromEnv("XDG_PICTURES_DIR");
     if (base.empty()) base = h / "Pictures";

@@ -42,11 +42,12 @@ struct DesktopOptions {
 [[nodiscard]] std::filesystem::path defaultDataRoot();
 // The pictures folder + "/Pressmark". The pictures folder is the one the user's xdg-user-dirs
 // configuration ($XDG_CONFIG_HOME/user-dirs.dirs) names, else $XDG_PICTURES_DIR, else
-// ~/Pictures.
-[[nodiscard]] std::filesystem::path defaultGallery();
+// ~/Pictures. A configuration file that cannot be read (a pipe, a device, too large) is left
+// for the next choice, and `problem` says why.
+[[nodiscard]] std::filesystem::path defaultGallery(std::string& problem);
 // XDG_PICTURES_DIR as a user-dirs.dirs text sets it: "$HOME/..." or an absolute path, in double
 // quotes; the last assignment wins. Nothing when the text sets none or sets it in a form the
-// format does not allow (a relative path, other variables).
+// format does not allow (a relative path, other variables, a NUL byte).
 [[nodiscard]] std::optional<std::filesystem::path> picturesDirFromUserDirs(
     std::string_view text, const std::filesystem::path& home);
 

@@ -130,7 +130,10 @@ int run(const pm::app::desktop::DesktopOptions& o) {
             : pm::core::catalogCandidates(o.language));
     if (!language.problem.empty()) log.log("texts: " + language.problem);
     if (!language.name.empty()) services.texts = &language.catalog;
-    services.paths = {dataRoot, pm::app::desktop::defaultGallery(), scene.parent_path()};
+    std::string galleryProblem;
+    services.paths = {dataRoot, pm::app::desktop::defaultGallery(galleryProblem),
+                      scene.parent_path()};
+    if (!galleryProblem.empty()) log.log(galleryProblem);
 
     auto loaded = pm::engine::SceneLoader::loadFile(scene, pm::app::appControllers(), services);
     pm::engine::Engine engine(services, std::move(loaded.scene), std::move(loaded.controllers));

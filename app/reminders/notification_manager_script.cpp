@@ -89,7 +89,8 @@ void NotificationManagerScript::start() {
 void NotificationManagerScript::restoreSettings() {
     core::ReminderSettingsRead read;
     try {
-        read = core::readReminderSettings(core::readAllText(NotificationSettingsFilePath));
+        read = core::readReminderSettings(
+            core::readAllText(NotificationSettingsFilePath, core::kMaxReminderSettingsBytes));
     } catch (const std::exception& e) {
         sayFailure(kUnreadableToast, e.what());
         return;

@@ -110,8 +110,8 @@ std::vector<std::string> parseStore(const std::string& text, std::map<std::strin
         }
         for (const auto& item : it->items()) {
             if (!read(item.key(), item.value()))
-                dropped.push_back(std::string(name) + " " + core::quotedExcerpt(item.key()) +
-                                  ": " + describe(item.value()) + " does not read");
+                dropped.push_back(std::string(name) + " " + core::quotedExcerpt(item.key()) + ": " +
+                                  describe(item.value()) + " does not read");
         }
     };
     section("ints", [&](const std::string& key, const Json& value) {

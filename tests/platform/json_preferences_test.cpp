@@ -95,9 +95,8 @@ TEST_F(JsonPreferencesTest, ReadsTheDocumentedLayoutAndValuesOfTheOtherType) {
         int asInt;
         float asFloat;
     } cases[] = {
-        {"K", 1, 1.0f},          {"AverageTime", 2, 2.0f}, {"R", 3, 3.0f},
-        {"F", 0, 2.5f},          {"W", 3, 3.0f},           {"Big", 0, 3e9f},
-        {"Half", 0, 0.5f},       {"Missing", 0, 0.0f},
+        {"K", 1, 1.0f}, {"AverageTime", 2, 2.0f}, {"R", 3, 3.0f},    {"F", 0, 2.5f},
+        {"W", 3, 3.0f}, {"Big", 0, 3e9f},         {"Half", 0, 0.5f}, {"Missing", 0, 0.0f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(prefs.getInt(c.key), c.asInt) << c.key;
@@ -115,12 +114,13 @@ TEST_F(JsonPreferencesTest, DamagedFilesKeepWhatReadsAndTheOriginalAside) {
         std::size_t dropped;
     } cases[] = {
         {"", {}, 1},
-        {"{\"ints\": {\"K\": 1}", {}, 1},  // torn
-        {"[1, 2]", {}, 1},                   // not an object
-        {R"({"ints": {"K": 1.5, "J": 2}})", {{"J", 2.0f}}, 1},  // a fraction as an int
+        {"{\"ints\": {\"K\": 1}", {}, 1},                                // torn
+        {"[1, 2]", {}, 1},                                               // not an object
+        {R"({"ints": {"K": 1.5, "J": 2}})", {{"J", 2.0f}}, 1},           // a fraction as an int
         {R"({"ints": {"K": 3000000000, "J": -4}})", {{"J", -4.0f}}, 1},  // outside int
         {R"({"floats": {"K": "x", "J": 1e39, "F": 0.25}, "ints": {"I": 9}})",
-         {{"F", 0.25f}, {"I", 9.0f}}, 2},
+         {{"F", 0.25f}, {"I", 9.0f}},
+         2},
         {R"({"ints": [], "floats": {"F": 1}})", {{"F", 1.0f}}, 1},  // wrong section type
         {R"({"ints": {"K": 1}, "floats": {"K": 2, "F": 3}})", {{"K", 1.0f}, {"F", 3.0f}}, 1},
         {R"({"ints": {"K": {"a": [[[[1]]]]}, "L": 5}})", {{"L", 5.0f}}, 1},  // nested
@@ -170,7 +170,8 @@ TEST_F(JsonPreferencesTest, APipeADeviceOrAHugeFileIsSetAsideUnread) {
         {"fifo", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
         {"link to /dev/zero",
          [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
-        {"sparse 8 GiB", [](const std::filesystem::path& f) {
+        {"sparse 8 GiB",
+         [](const std::filesystem::path& f) {
              core::writeAllTextAtomic(f, "{");
              std::filesystem::resize_file(f, std::uintmax_t{8} << 30);
          }},

@@ -8,11 +8,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using pm::app::desktop::picturesDirFromUserDirs;
+using namespace std::string_view_literals;
 
 TEST(GalleryFolderTest, ReadsThePicturesFolderOfTheUserDirsFile) {
     struct Case {
         const char* what;
-        const char* text;
+        std::string_view text;
         const char* expected;  // nullptr: the file names none that may be used
     };
     const Case cases[] = {
@@ -24,8 +25,8 @@ TEST(GalleryFolderTest, ReadsThePicturesFolderOfTheUserDirsFile) {
         {"the home folder itself", "XDG_PICTURES_DIR=\"$HOME\"", "/home/ana"},
         {"escaped quote and space kept as characters",
          "XDG_PICTURES_DIR=\"$HOME/My \\\"Pics\\\"\"\r\n", "/home/ana/My \"Pics\""},
-        {"the last assignment wins",
-         "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/ana/B"},
+        {"the last assignment wins", "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n",
+         "/home/ana/B"},
         {"a later line in a bad form leaves the earlier one",
          "XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"relative\"\n", "/home/ana/A"},
         {"no pictures line", "XDG_MUSIC_DIR=\"$HOME/Music\"\n", nullptr},
@@ -35,9 +36,10 @@ TEST(GalleryFolderTest, ReadsThePicturesFolderOfTheUserDirsFile) {
         {"another variable is not expanded", "XDG_PICTURES_DIR=\"$USER/Pictures\"\n", nullptr},
         {"a command substitution is not run", "XDG_PICTURES_DIR=\"/tmp/`id`\"\n", nullptr},
         {"$HOME must end or be followed by a slash", "XDG_PICTURES_DIR=\"$HOMEX/P\"\n", nullptr},
-        {"dots are resolved", "XDG_PICTURES_DIR=\"$HOME/a/../b\"\n",
-         "/home/ana/b"},
+        {"dots are resolved", "XDG_PICTURES_DIR=\"$HOME/a/../b\"\n", "/home/ana/b"},
         {"empty text", "", nullptr},
+        // The system would take the path only up to the NUL: a folder the user never named.
+        {"a NUL byte", "XDG_PICTURES_DIR=\"$HOME/Pictures\0/../..\"\n"sv, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
