@@ -96,7 +96,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     pm::platform::CameraSet cameras({&realCameras, &testCamera});
     // Reminders through the session's notification server; their schedule outlives the program.
     desktop::LibnotifyNotifications notifications(
-        {desktop::LibnotifyNotifications::defaultStateFile()}, clock, log, uiQueue);
+        {desktop::LibnotifyNotifications::defaultStateFile(dataRoot)}, clock, log, uiQueue);
     // Sharing opens the app's own sheet; what it opens goes to the desktop's default applications.
     desktop::Opener opener;
     opener.onFailure = [&](const fs::path& path, const std::string& why) {

@@ -3,7 +3,10 @@
 #include <libnotify/notify.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/file_io.hpp"
 
@@ -15,6 +18,20 @@ namespace {
 // slept, or its clock may have been set.
 constexpr auto kLongestSleep = std::chrono::seconds(30);
 
+// The schedule holds the app's one reminder and its channel: a few hundred bytes. A file of
+// thousands of reminders is not one this app wrote.
+constexpr std::size_t kMaxStateBytes = 256u << 10;
+
+// 64-bit FNV-1a: a name for a data folder that is the same in every build and on every machine.
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 0x100000001b3ull;
+    }
+    return h;
+}
+
 NotifyUrgency urgencyOf(const NotificationChannel* channel) {
     const int importance = channel ? channel->importance : kImportanceDefault;
     if (importance >= 5) return NOTIFY_URGENCY_CRITICAL;
@@ -24,7 +41,8 @@ NotifyUrgency urgencyOf(const NotificationChannel* channel) {
 
 }  // namespace
 
-std::filesystem::path LibnotifyNotifications::defaultStateFile() {
+std::filesystem::path LibnotifyNotifications::defaultStateFile(
+    const std::filesystem::path& dataRoot) {
     std::filesystem::path base;
     if (const char* state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
         base = state;
@@ -32,16 +50,28 @@ std::filesystem::path LibnotifyNotifications::defaultStateFile() {
         base = std::filesystem::path(home) / ".local" / "state";
     else
         base = std::filesystem::temp_directory_path();
-    return base / "pressmark" / "reminders.json";
+    // One schedule per data folder: a run on another folder must not replace this one's reminder.
+    std::error_code ec;
+    std::filesystem::path root = std::filesystem::absolute(dataRoot, ec);
+    if (ec) root = dataRoot;
+    root = root.lexically_normal();
+    if (!root.has_filename() && root.has_parent_path()) root = root.parent_path();  // "a/b/"
+    char id[17];
+    std::snprintf(id, sizeof id, "%016llx",
+                  static_cast<unsigned long long>(fnv1a(root.string())));
+    return base / "pressmark" / (std::string("reminders-") + id + ".json");
 }
 
 LibnotifyNotifications::LibnotifyNotifications(Options options, const Clock& clock, DebugLog& log,
                                                UiQueue& queue)
     : options_(std::move(options)), clock_(clock), log_(log), queue_(queue) {
     std::error_code ec;
-    if (std::filesystem::exists(options_.stateFile, ec)) {
+    // A write a kill interrupted left its temporary here; none of ours is under way yet.
+    core::removeInterruptedWrites(options_.stateFile.parent_path());
+    if (std::filesystem::exists(std::filesystem::symlink_status(options_.stateFile, ec))) {
         try {
-            schedule_ = ReminderSchedule::fromJson(core::readAllText(options_.stateFile));
+            schedule_ = ReminderSchedule::fromJson(
+                core::readAllText(options_.stateFile, kMaxStateBytes));
         } catch (const std::exception& e) {
             // The app schedules its reminder again at every start, so an empty schedule heals.
             log_.log("notifications: " + options_.stateFile.string() +
@@ -49,8 +79,7 @@ LibnotifyNotifications::LibnotifyNotifications(Options options, const Clock& clo
         }
     }
     // What fell due while the program was closed shows once, first thing.
-    outbox_ = schedule_.takeDue(clock_.localNow());
-    if (!outbox_.empty()) save();
+    queueDue();
 }
 
 LibnotifyNotifications::~LibnotifyNotifications() {
@@ -103,9 +132,19 @@ bool LibnotifyNotifications::waitUntilShown(std::size_t count, double seconds) c
                              [&] { return shown_.size() >= count; });
 }
 
+void LibnotifyNotifications::queueDue() {
+    auto due = schedule_.takeDue(clock_.localNow());
+    if (due.empty()) return;
+    save();
+    // However many fell due together, the user gets one reminder: the latest one scheduled.
+    // Several at once only come of a gap (a closed program, a sleeping machine, a clock set
+    // forward), and a burst of the same call to exercise helps no one.
+    outbox_ = std::move(due.back());
+}
+
 void LibnotifyNotifications::save() {
     try {
-        std::filesystem::create_directories(options_.stateFile.parent_path());
+        core::createPrivateFolders(options_.stateFile.parent_path());
         core::writeAllTextAtomic(options_.stateFile, schedule_.toJson());
         saveFailed_ = false;
     } catch (const std::exception& e) {
@@ -152,25 +191,15 @@ void LibnotifyNotifications::run() {
     }
     std::unique_lock lock(mutex_);
     while (!stop_) {
-        auto due = schedule_.takeDue(clock_.localNow());
-        if (!due.empty()) save();
-        for (auto& r : due) outbox_.push_back(std::move(r));
-        if (!outbox_.empty()) {
-            const auto batch = std::exchange(outbox_, {});
-            std::vector<NotificationChannel> copies;
-            copies.reserve(batch.size());
-            for (const auto& r : batch) {
-                const NotificationChannel* c = schedule_.channel(r.channel);
-                copies.push_back(c ? *c : NotificationChannel{});
-            }
+        queueDue();
+        if (outbox_) {
+            const ScheduledReminder r = *std::exchange(outbox_, std::nullopt);
+            const NotificationChannel* known = schedule_.channel(r.channel);
+            const NotificationChannel channel = known ? *known : NotificationChannel{};
             lock.unlock();
-            std::vector<Shown> results;
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                const bool ok = ready && show(batch[i], &copies[i]);
-                results.push_back({batch[i].notification.title, batch[i].notification.text, ok});
-            }
+            const bool ok = ready && show(r, &channel);
             lock.lock();
-            for (auto& s : results) shown_.push_back(std::move(s));
+            shown_.push_back({r.notification.title, r.notification.text, ok});
             changed_.notify_all();
             continue;
         }

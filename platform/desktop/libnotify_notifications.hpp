@@ -3,7 +3,8 @@
 // notification server the session bus has. The schedule is this service's own: it is kept in a
 // state file (written whole, atomically) so pending reminders survive a restart, and a worker
 // thread shows each reminder when it falls due and moves it on to its next firing. Firings missed
-// while the program was closed give one notification at the next start, not a burst.
+// while the program was closed give one notification at the next start, not a burst, and so do
+// several reminders falling due together.
 //
 // Every call to libnotify happens on the worker, so a slow or absent server never stalls the
 // UI thread; log lines reach the debug log through the UI queue. Without a server the schedule
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +29,7 @@ namespace pm::platform::desktop {
 class LibnotifyNotifications final : public Notifications {
   public:
     struct Options {
-        std::filesystem::path stateFile;  // $XDG_STATE_HOME/pressmark/reminders.json
+        std::filesystem::path stateFile;  // defaultStateFile(dataRoot)
         std::string appName = "Pressmark";
         std::string iconName = "pressmark";  // the app's icon in the icon theme
     };
@@ -51,12 +53,15 @@ class LibnotifyNotifications final : public Notifications {
     // Blocks until the worker has shown everything due (or `seconds` passed); for tests.
     bool waitUntilShown(std::size_t count, double seconds) const;
 
-    // The state file under $XDG_STATE_HOME (or ~/.local/state).
-    [[nodiscard]] static std::filesystem::path defaultStateFile();
+    // The state file of the data folder `dataRoot` under $XDG_STATE_HOME (or ~/.local/state):
+    // pressmark/reminders-<16 hex digits naming the folder>.json, one per data folder.
+    [[nodiscard]] static std::filesystem::path defaultStateFile(
+        const std::filesystem::path& dataRoot);
 
   private:
     void run();
-    void save();  // with mutex_ held
+    void queueDue();  // with mutex_ held
+    void save();      // with mutex_ held
     void log(std::string line);
     bool show(const ScheduledReminder& r, const NotificationChannel* channel);
 
@@ -68,7 +73,7 @@ class LibnotifyNotifications final : public Notifications {
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
     ReminderSchedule schedule_;
-    std::vector<ScheduledReminder> outbox_;  // due, waiting to be shown
+    std::optional<ScheduledReminder> outbox_;  // due, waiting to be shown
     std::vector<Shown> shown_;
     bool stop_ = false;
     bool saveFailed_ = false;

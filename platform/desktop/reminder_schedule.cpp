@@ -1,6 +1,8 @@
 #include "platform/desktop/reminder_schedule.hpp"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -12,6 +14,20 @@ namespace {
 constexpr int kVersion = 1;
 constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr double kLongestRepeat = 1e10;
+
+// An integer member within int. A float there (even 1e80) is not a file this app wrote, and
+// converting it would be undefined.
+int intMember(const json& j, const char* name) {
+    const json& v = j.at(name);
+    if (v.is_number_unsigned() && v.get<std::uint64_t>() <= std::numeric_limits<int>::max())
+        return static_cast<int>(v.get<std::uint64_t>());
+    if (v.is_number_integer() && !v.is_number_unsigned()) {
+        const auto n = v.get<std::int64_t>();
+        if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+            return static_cast<int>(n);
+    }
+    throw std::runtime_error(std::string("\"") + name + "\" is not a whole number in range");
+}
 }  // namespace
 
 void ReminderSchedule::registerChannel(const NotificationChannel& c) {
@@ -84,14 +100,14 @@ std::string ReminderSchedule::toJson() const {
 ReminderSchedule ReminderSchedule::fromJson(std::string_view text) {
     try {
         const json j = json::parse(text);
-        if (j.at("version").get<int>() != kVersion)
+        if (intMember(j, "version") != kVersion)
             throw std::runtime_error("unknown version " + j.at("version").dump());
         ReminderSchedule s;
         for (const auto& c : j.at("channels")) {
             NotificationChannel ch;
             ch.id = c.at("id").get<std::string>();
             ch.name = c.at("name").get<std::string>();
-            ch.importance = c.at("importance").get<int>();
+            ch.importance = intMember(c, "importance");
             s.channels.push_back(std::move(ch));
         }
         for (const auto& r : j.at("reminders")) {

@@ -97,6 +97,16 @@ TEST(ReminderSchedule, RefusesFilesItDidNotWrite) {
             "everySeconds": 1e300}]})",
         R"({"version": 1, "channels": [{"id": 1, "name": "n", "importance": 4}],
             "reminders": []})",
+        // Numbers no int holds: converting them was undefined behaviour.
+        R"({"version": 1e80, "channels": [], "reminders": []})",
+        R"({"version": 1.0, "channels": [], "reminders": []})",
+        R"({"version": 4294967297, "channels": [], "reminders": []})",
+        R"({"version": 1, "channels": [{"id": "1", "name": "n", "importance": 1e300}],
+            "reminders": []})",
+        R"({"version": 1, "channels": [{"id": "1", "name": "n", "importance": -9e18}],
+            "reminders": []})",
+        R"({"version": 1, "channels": [{"id": "1", "name": "n", "importance": 18446744073709551615}],
+            "reminders": []})",
     };
     for (const char* text : bad)
         EXPECT_THROW((void)ReminderSchedule::fromJson(text), std::runtime_error) << text;

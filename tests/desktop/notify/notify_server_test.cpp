@@ -1,5 +1,6 @@
 // The desktop's reminders against a real notification server (run through with_server.sh, which
 // starts one on a private session bus). Without a server every test here skips and says why.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <libnotify/notify.h>
 #include <unistd.h>
@@ -138,6 +139,52 @@ TEST_F(LiveServer, FiringsMissedWhileClosedGiveOneNotificationAtTheNextStart) {
     ASSERT_EQ(kept.reminders.size(), 1u);
     EXPECT_GT(kept.reminders[0].notification.fireTime, now);
     EXPECT_LE(kept.reminders[0].notification.fireTime, now.plusMicros(900'000'000));
+}
+
+// Before, each due reminder was shown in turn and the worker looked at the stop flag only after
+// the whole batch: 100,000 of them kept the program from quitting for minutes.
+TEST_F(LiveServer, ManyRemindersDueTogetherGiveOneNotificationAndQuittingIsPrompt) {
+    const auto now = clock_.localNow();
+    const auto writeDue = [&](int count) {
+        ReminderSchedule s;
+        s.registerChannel(channel());
+        for (int i = 0; i < count; ++i)
+            s.reminders.push_back({"1", reminder("R" + std::to_string(i),
+                                                 now.plusMicros(-1'000'000LL * (i + 1)), 60)});
+        fs::create_directories(stateFile().parent_path());
+        core::writeAllTextAtomic(stateFile(), s.toJson());
+    };
+    const struct {
+        int reminders;
+        std::size_t shown;  // the file of 100,000 is too large to be the app's: it starts afresh
+    } cases[] = {{500, 1}, {100'000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reminders);
+        writeDue(c.reminders);
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t shown = 0;
+        {
+            LibnotifyNotifications n(options(), clock_, log_, queue_);
+            n.initialize();
+            n.waitUntilShown(1, 2.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            shown = n.shown().size();
+            if (shown == 1) {
+                EXPECT_EQ(n.shown()[0].text, "R" + std::to_string(c.reminders - 1));
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+}
+
+// Two data folders keep a reminder each: a run on one does not replace the other's.
+TEST(StateFile, IsOnePerDataFolder) {
+    const auto a = LibnotifyNotifications::defaultStateFile("/home/ana/.local/share/pressmark");
+    EXPECT_EQ(a, LibnotifyNotifications::defaultStateFile("/home/ana/.local/share/./pressmark/"));
+    EXPECT_NE(a, LibnotifyNotifications::defaultStateFile("/tmp/other"));
+    EXPECT_EQ(a.parent_path().filename(), "pressmark");
+    EXPECT_THAT(a.filename().string(), ::testing::MatchesRegex("reminders-[0-9a-f]{16}\\.json"));
 }
 
 TEST_F(LiveServer, CancelledRemindersNeverShow) {
