@@ -57,8 +57,7 @@ std::filesystem::path LibnotifyNotifications::defaultStateFile(
     root = root.lexically_normal();
     if (!root.has_filename() && root.has_parent_path()) root = root.parent_path();  // "a/b/"
     char id[17];
-    std::snprintf(id, sizeof id, "%016llx",
-                  static_cast<unsigned long long>(fnv1a(root.string())));
+    std::snprintf(id, sizeof id, "%016llx", static_cast<unsigned long long>(fnv1a(root.string())));
     return base / "pressmark" / (std::string("reminders-") + id + ".json");
 }
 
@@ -70,8 +69,8 @@ LibnotifyNotifications::LibnotifyNotifications(Options options, const Clock& clo
     core::removeInterruptedWrites(options_.stateFile.parent_path());
     if (std::filesystem::exists(std::filesystem::symlink_status(options_.stateFile, ec))) {
         try {
-            schedule_ = ReminderSchedule::fromJson(
-                core::readAllText(options_.stateFile, kMaxStateBytes));
+            schedule_ =
+                ReminderSchedule::fromJson(core::readAllText(options_.stateFile, kMaxStateBytes));
         } catch (const std::exception& e) {
             // The app schedules its reminder again at every start, so an empty schedule heals.
             log_.log("notifications: " + options_.stateFile.string() +
