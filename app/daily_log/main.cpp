@@ -6,6 +6,7 @@
 #include "core/day_key.hpp"
 #include "core/day_log.hpp"
 #include "core/home_texts.hpp"
+#include "core/picture_file.hpp"
 #include "core/prefs_keys.hpp"
 
 namespace pm::app {
@@ -22,7 +23,7 @@ void Main::start() {
     PicsFolderPath = core::picsFolderPath(s.paths.dataRoot.string());
     // A write the system killed leaves its temporary file; nothing else would ever remove it.
     for (const fs::path& folder :
-         {s.paths.dataRoot, fs::path(DataFolderPath), fs::path(PicsFolderPath)})
+         {s.paths.dataRoot, fs::path(DataFolderPath), fs::path(PicsFolderPath), s.paths.gallery})
         if (const auto n = core::removeInterruptedWrites(folder).size(); n > 0)
             s.log->log("removed " + std::to_string(n) + " unfinished writes from " +
                        folder.string());
@@ -66,8 +67,8 @@ void Main::openToday() {
     numPushups = 0;
     try {
         if (!fs::exists(DataFolderPath)) {
-            fs::create_directories(DataFolderPath);
-            fs::create_directories(PicsFolderPath);
+            core::createPrivateFolders(DataFolderPath);
+            core::createPrivateFolders(PicsFolderPath);
             core::createDayLog(todayLog);
         } else if (fs::exists(todayLog)) {
             numPushups = readDayTotal(todayLog);
@@ -87,8 +88,8 @@ void Main::onApplicationFocus(bool hasFocus) {
 void Main::UpdateTodayPic() {
     const std::string path = core::photoPath(PicsFolderPath, dateString);
     if (!fs::is_regular_file(path)) return;
-    auto texture = std::make_shared<platform::Texture>(
-        services().images->decodePng(core::readAllBytes(path)));
+    auto texture =
+        std::make_shared<platform::Texture>(services().images->decodePng(core::readPngFile(path)));
     texture->apply();
     TodayPic->picture = engine::Picture::fromTexture(std::move(texture), path);
     TodayPic->rotation = services().prefs->getFloat(core::photoRotationKey(dateString));

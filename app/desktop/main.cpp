@@ -13,6 +13,7 @@
 #include "app/desktop/desktop_options.hpp"
 #include "app/texts/user_language.hpp"
 #include "core/language.hpp"
+#include "core/file_io.hpp"
 #include "platform/common/camera_set.hpp"
 #include "platform/common/file_log.hpp"
 #include "platform/common/house_ads.hpp"
@@ -31,8 +32,6 @@
 #include "platform/desktop/opener.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
-#include "engine/engine.hpp"
-#include "engine/scene_loader.hpp"
 
 namespace {
 
@@ -46,9 +45,11 @@ std::string_view envOr(const char* name) {
 
 // Why the data folder cannot take the app's files, or empty when it can.
 std::string dataFolderProblem(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return ec.message();
+    try {
+        pm::core::createPrivateFolders(folder);
+    } catch (const std::system_error& e) {
+        return e.code().message();
+    }
     if (::access(folder.c_str(), W_OK) != 0) return std::strerror(errno);
     return {};
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/file_io.hpp"
+#include "core/picture_file.hpp"
 
 namespace pm::app {
 
@@ -158,7 +159,7 @@ std::pair<int, int> drawnSize(const engine::Image& image) {
 
 platform::Texture decodeShrunk(const platform::Images& images, const std::string& photo, int w,
                                int h) {
-    return shrunkToFit(images.decodePng(core::readAllBytes(photo)), w, h);
+    return shrunkToFit(images.decodePng(core::readPngFile(photo)), w, h);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/history/show_toast.hpp"
 #include "app/history/stats_manager.hpp"
 #include "core/file_io.hpp"
+#include "core/picture_file.hpp"
 
 namespace pm::app {
 
@@ -52,7 +53,7 @@ void StatsManager::showComparisonPhoto(std::size_t imageChild, const core::FileR
     platform::TexturePtr texture;
     try {
         texture = std::make_shared<platform::Texture>(
-            s.images->decodePng(core::readAllBytes(file.fullPath)));
+            s.images->decodePng(core::readPngFile(file.fullPath)));
     } catch (const std::exception& e) {
         // The image and its date keep what they showed; the handler ends here, as any failure
         // ends it, after the user has been told.

@@ -7,6 +7,7 @@
 #include "core/day_key.hpp"
 #include "core/day_log.hpp"
 #include "core/file_io.hpp"
+#include "core/picture_file.hpp"
 
 namespace pm::app {
 
@@ -62,7 +63,7 @@ void StatsManager::ShowSelection(std::int32_t j) {
         s.log->log("Found! " + std::to_string(k));
         const std::string& path = pics[static_cast<std::size_t>(k)];
         auto texture =
-            std::make_shared<platform::Texture>(s.images->decodePng(core::readAllBytes(path)));
+            std::make_shared<platform::Texture>(s.images->decodePng(core::readPngFile(path)));
         texture->apply();
         I->picture = engine::Picture::fromTexture(std::move(texture), path);
         if (engine::Widget* frame = I->parent())

@@ -86,10 +86,15 @@ void StatsManager::DownloadBeforeAfter() {
     if (refuseWithoutPair()) return;
     const std::string stamp = core::galleryStamp(s.clock->localNow());
     const std::string savepath = core::galleryPicturePath(s.paths.gallery, stamp);
-    std::error_code ec;
-    std::filesystem::create_directories(s.paths.gallery, ec);
-    if (ec) {
-        s.log->log("Could not save " + savepath + ": cannot make the folder: " + ec.message());
+    // The pictures show the user's body: their folder is the user's alone.
+    std::string folderProblem;
+    try {
+        core::createPrivateFolders(s.paths.gallery);
+    } catch (const std::system_error& e) {
+        folderProblem = e.code().message();
+    }
+    if (!folderProblem.empty()) {
+        s.log->log("Could not save " + savepath + ": cannot make the folder: " + folderProblem);
         ShowToast(*s.bridge, "Could not save " + savepath);
         return;
     }

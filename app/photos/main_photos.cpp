@@ -14,7 +14,7 @@ namespace pm::app {
 // be stored is said, but the photo is saved all the same and shown as it will be at the next start.
 void Main::SavePic(std::span<const std::uint8_t> b, float r) {
     // A Pics folder lost since the first start is made again rather than refusing every photo.
-    std::filesystem::create_directories(PicsFolderPath);
+    core::createPrivateFolders(PicsFolderPath);
     core::writeAllBytesAtomic(core::photoPath(PicsFolderPath, dateString), b);
     storeOptional("photo's turn",
                   [&] { services().prefs->setFloat(core::photoRotationKey(dateString), r); });

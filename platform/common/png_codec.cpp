@@ -25,13 +25,13 @@ void check(int result, const char* what) {
     if (result != 0) throw PngError(std::string(what) + ": " + spng_strerror(result));
 }
 
+// The same words as for a file, thrown as the codec's own error.
 void refuseLarge(std::uint32_t width, std::uint32_t height) {
-    if (width > kMaxPictureSide || height > kMaxPictureSide ||
-        std::uint64_t{width} * height > kMaxPicturePixels)
-        throw PngError("cannot decode PNG: the picture is " + std::to_string(width) + " x " +
-                       std::to_string(height) + ", larger than the " +
-                       std::to_string(kMaxPictureSide) + " pixels a side and " +
-                       std::to_string(kMaxPicturePixels / 1'000'000) + " megapixels this app takes");
+    try {
+        core::refuseLargePicture(width, height);
+    } catch (const std::runtime_error& e) {
+        throw PngError(e.what());
+    }
 }
 
 }  // namespace

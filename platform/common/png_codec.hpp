@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/picture_file.hpp"
 #include "platform/texture.hpp"
 
 namespace pm::platform {
@@ -13,10 +14,9 @@ class PngError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Pictures this app handles are camera frames and screen captures. A file declaring more than
-// this is refused before memory is spent on it: its header alone can ask for gigabytes.
-inline constexpr std::uint32_t kMaxPictureSide = 8192;
-inline constexpr std::uint64_t kMaxPicturePixels = 40'000'000;
+// The limits of core/picture_file, for the codec's callers.
+using core::kMaxPicturePixels;
+using core::kMaxPictureSide;
 
 // PNG to and from RGBA8 textures. Throws PngError on data that is not a PNG it can decode, and on
 // a picture larger than the limits above.
