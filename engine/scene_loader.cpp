@@ -1,6 +1,6 @@
 #include "engine/scene_loader.hpp"
 
-#include <fstream>
+#include "core/file_io.hpp"
 
 #include "engine/scene_builder.hpp"
 #include "engine/style_json.hpp"
@@ -9,10 +9,12 @@ namespace pm::engine {
 
 namespace detail {
 
+// Scene files and their pictures are a few kilobytes; the limit stops a link to a device or a
+// runaway file from being read at all.
+constexpr std::size_t kMaxAssetBytes = 16u << 20;
+
 std::vector<std::uint8_t> readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return core::readAllBytes(file, kMaxAssetBytes);
 }
 
 void Builder::readStyles(const json& doc, Scene& scene) {
@@ -45,11 +47,22 @@ namespace {
 // them stands in its place. Views live in files of their own this way, so the scene stays
 // readable and people working on different views do not edit the same lines.
 constexpr int kMaxIncludeDepth = 8;
+// Depth alone does not bound the work: a file that includes itself a few times at each level
+// is read millions of times within eight levels. The scene has a few dozen files.
+constexpr int kMaxIncludedFiles = 500;
+constexpr std::size_t kMaxIncludedBytes = 8u << 20;
+
+struct IncludeBudget {
+    int files = 0;
+    std::size_t bytes = 0;
+    bool spent = false;  // said once; every include after it is dropped
+};
 
 void expandIncludes(json& node, const std::filesystem::path& assetDir,
-                    std::vector<std::string>& problems, int depth) {
+                    std::vector<std::string>& problems, int depth, IncludeBudget& budget) {
     if (node.is_object()) {
-        for (auto& [key, value] : node.items()) expandIncludes(value, assetDir, problems, depth);
+        for (auto& [key, value] : node.items())
+            expandIncludes(value, assetDir, problems, depth, budget);
         return;
     }
     if (!node.is_array()) return;
@@ -57,7 +70,7 @@ void expandIncludes(json& node, const std::filesystem::path& assetDir,
     for (auto& item : node) {
         const bool isInclude = item.is_object() && item.size() == 1 && item.contains("include");
         if (!isInclude) {
-            expandIncludes(item, assetDir, problems, depth);
+            expandIncludes(item, assetDir, problems, depth, budget);
             expanded.push_back(std::move(item));
             continue;
         }
@@ -75,9 +88,25 @@ void expandIncludes(json& node, const std::filesystem::path& assetDir,
                                std::to_string(kMaxIncludeDepth) + " levels deep (a cycle?)");
             continue;
         }
+        if (budget.spent) continue;
+        if (budget.files >= kMaxIncludedFiles) {
+            budget.spent = true;
+            problems.push_back("include '" + name + "': more than " +
+                               std::to_string(kMaxIncludedFiles) +
+                               " included files in all (a file included again and again?)");
+            continue;
+        }
         json content;
         try {
             const auto bytes = readBytes(assetDir / rel);
+            ++budget.files;
+            budget.bytes += bytes.size();
+            if (budget.bytes > kMaxIncludedBytes) {
+                budget.spent = true;
+                problems.push_back("include '" + name + "': the included files hold more than " +
+                                   std::to_string(kMaxIncludedBytes >> 20) + " MiB in all");
+                continue;
+            }
             content = json::parse(bytes.begin(), bytes.end());
         } catch (const json::exception& e) {
             problems.push_back("include '" + name + "': " + e.what());
@@ -86,7 +115,7 @@ void expandIncludes(json& node, const std::filesystem::path& assetDir,
             problems.push_back("missing asset '" + name + "' (include)");
             continue;
         }
-        expandIncludes(content, assetDir, problems, depth + 1);
+        expandIncludes(content, assetDir, problems, depth + 1, budget);
         if (content.is_array())
             for (auto& c : content) expanded.push_back(std::move(c));
         else
@@ -100,7 +129,8 @@ void expandIncludes(json& node, const std::filesystem::path& assetDir,
 LoadedScene Builder::build(const json& original) {
     LoadedScene out;
     json doc = original;
-    expandIncludes(doc, assetDir_, problems, 0);
+    IncludeBudget budget;
+    expandIncludes(doc, assetDir_, problems, 0, budget);
     if (!doc.is_object() || !doc.contains("root")) {
         problems.push_back("the scene needs a \"root\" widget");
         return out;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <fstream>
 
 #include "tests/engine/harness.hpp"
@@ -270,6 +273,36 @@ TEST_F(SceneIncludes, EachBadIncludeIsOneProblem) {
     EXPECT_NE(problems[3].find("include 'views/broken.json'"), std::string::npos);
     EXPECT_NE(problems[4].find("levels deep"), std::string::npos);
     EXPECT_NE(problems[5].find("not a file inside the asset folder"), std::string::npos);
+}
+
+// Before, only the depth was limited: a file including itself six times at each level was read
+// 6^8 times (40 s, 1.2 GB). Now the files and bytes included in all are limited too, and said once.
+TEST_F(SceneIncludes, TheFilesAndBytesIncludedInAllAreLimited) {
+    const std::string six = R"({"include": "views/fan.json"}, )";
+    write("views/fan.json", "[" + six + six + six + six + six + R"({"include": "views/fan.json"}])");
+    std::string big = R"([{"kind": "label", "name": "Big", "text": ")" + std::string(1 << 20, 'x') +
+                      R"("}])";
+    write("views/big.json", big);
+    std::string many;
+    for (int i = 0; i < 12; ++i) many += R"({"include": "views/big.json"}, )";
+    const struct {
+        const char* what;
+        std::string children;
+        const char* problem;
+    } cases[] = {
+        {"a fan of self-includes", R"({"include": "views/fan.json"})", "included files in all"},
+        {"12 MiB of included text", many + R"({"kind": "view", "name": "End"})", "MiB in all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = std::chrono::steady_clock::now();
+        const auto problems = problemsOf(scene(c.children, ""));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        const auto count = std::count_if(problems.begin(), problems.end(), [&](const auto& p) {
+            return p.find(c.problem) != std::string::npos;
+        });
+        EXPECT_EQ(count, 1) << ::testing::PrintToString(problems).substr(0, 2000);
+    }
 }
 
 }  // namespace
