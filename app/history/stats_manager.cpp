@@ -1,6 +1,7 @@
 #include "app/history/stats_manager.hpp"
 
 #include <filesystem>
+#include <system_error>
 
 #include "core/day_key.hpp"
 #include "core/day_log.hpp"
@@ -101,12 +102,17 @@ void StatsManager::PopulateUI() {
     thumbnails_.loadVisible(s);
 }
 
+namespace {
+constexpr std::string_view kTooLargeText = "This day's log is too large to read";
+}  // namespace
+
 void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     const auto& s = services();
     const core::FileRecord& file = Files[i];
     const std::size_t n = Files.size();
     core::DayLogSummary day;
     std::string total;
+    bool tooLarge = false;
     try {
         day = core::readDayLogSummary(file.fullPath.string());
         total = day.totalText.value_or("");
@@ -115,9 +121,14 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     } catch (const std::exception& e) {
         s.log->log("History: the day log " + file.fullPath.string() +
                    " has no readable total: " + e.what());
+        // Unread, it has no sessions either: "0 Sessions" would tell the user something false,
+        // and there is nothing to recount from.
+        const auto* error = dynamic_cast<const std::system_error*>(&e);
+        tooLarge = error && error->code() == std::errc::file_too_large;
         // As home does: the entries say what the day holds. The file stays as it is until the
         // day is recorded again.
-        const std::optional<std::int32_t> recounted = recountedTotalOf(file);
+        const std::optional<std::int32_t> recounted =
+            tooLarge ? std::nullopt : recountedTotalOf(file);
         total = recounted ? recountedText(*recounted) : kUnreadableTotal;
         if (recounted) runningTotal += *recounted;
     }
@@ -137,8 +148,10 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     const std::size_t sessions = day.entries;
     auto& button = static_cast<engine::Button&>(entry);
     if (engine::Label* label = button.label())
-        label->setText(date + "\t\t" + s.culture->formatInt(static_cast<std::int64_t>(sessions)) +
-                       " Sessions\t\t" + withPushups(total));
+        label->setText(tooLarge ? date + "\t\t" + std::string(kTooLargeText)
+                                : date + "\t\t" +
+                                      s.culture->formatInt(static_cast<std::int64_t>(sessions)) +
+                                      " Sessions\t\t" + withPushups(total));
     const auto index = static_cast<std::int32_t>(i);
     button.onClick.addListener([this, index] { ShowSelection(index); },
                                "StatsManager.ShowSelection");
