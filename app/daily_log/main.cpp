@@ -87,7 +87,9 @@ void Main::onApplicationFocus(bool hasFocus) {
 
 void Main::UpdateTodayPic() {
     const std::string path = core::photoPath(PicsFolderPath, dateString);
-    if (!fs::is_regular_file(path)) return;
+    // Anything in the photo's place but nothing is read, so a pipe or a device there is said.
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec))) return;
     auto texture =
         std::make_shared<platform::Texture>(services().images->decodePng(core::readPngFile(path)));
     texture->apply();

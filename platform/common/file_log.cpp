@@ -27,7 +27,11 @@ std::FILE* openForAppending(const std::filesystem::path& file) {
     } else if (errno == EEXIST) {
         fd = ::open(file.c_str(), kFlags);
     }
-    if (fd < 0) fail(file, errno == ELOOP ? "it is a link" : std::strerror(errno));
+    // ENXIO: a FIFO that no one reads.
+    if (fd < 0)
+        fail(file, errno == ELOOP   ? "it is a link"
+                   : errno == ENXIO ? "not a regular file"
+                                    : std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);

@@ -2,6 +2,7 @@
 // starts and quits without crashing or hanging, leaves every file of the user as it was (a
 // damaged settings file is kept aside whole), and says what it met in its log.
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 
 #include "core/file_io.hpp"
 #include "platform/common/png_codec.hpp"
+#include "platform/desktop/libnotify_notifications.hpp"
 #include "tests/platform/temp_folder.hpp"
 #include "tests/reliability/child_process.hpp"
 
@@ -82,6 +84,10 @@ struct Case {
     std::string logSays;  // a line of the log holds this; empty: nothing to look for
 };
 
+// The state and configuration folders of a run: beside its data folder, never the real ones.
+fs::path stateHome(const fs::path& root) { return root.parent_path() / "state"; }
+fs::path configHome(const fs::path& root) { return root.parent_path() / "config"; }
+
 // Runs the program on each case's data folder and checks what it left.
 void runCases(const std::vector<Case>& cases) {
     const std::string today = todayKey();
@@ -93,9 +99,13 @@ void runCases(const std::vector<Case>& cases) {
         c.seed(root, today);
         const auto before = snapshot(root);
         const auto output = folder / "output.txt";
-        const pid_t app = startProgram({PRESSMARK_PROGRAM, "--data-root", root.string(),
-                                        "--culture", "en-US", "--frames", "20"},
-                                       {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, output);
+        const pid_t app = startProgram(
+            {PRESSMARK_PROGRAM, "--data-root", root.string(), "--culture", "en-US", "--frames",
+             "20"},
+            {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+             "XDG_STATE_HOME=" + stateHome(root).string(),
+             "XDG_CONFIG_HOME=" + configHome(root).string()},
+            output);
         const Outcome o = waitFor(app, 60s);
         const std::string said = core::readAllText(output);
         EXPECT_TRUE(o.exitedWith(0)) << o.describe() << "\n" << said.substr(0, 4000);
@@ -187,6 +197,118 @@ TEST(BadFiles, DamagedSettings) {
              write(root / "Data" / ("." + today + ".tmp-999999999-0"), "1");
          }, "unfinished writes"},
     });
+}
+
+// Every file the app reads at its start, each replaced by what no file of the app's is: a FIFO
+// (which hung the program in open()), links to a FIFO and to endless devices, and a sparse file of
+// 4 GiB (read whole before). The program starts, says what it met, and quits.
+using Place = std::function<fs::path(const fs::path& root, const std::string& today)>;
+
+// `tooLargeSays` empty: the file is not read, so its size is no concern (the log, appended to).
+void runHostileCases(const Place& place, const std::string& tooLargeSays,
+                     const std::string& notRegular = "not a regular file") {
+    const auto at = [place](auto make) {
+        return [place, make](const fs::path& root, const std::string& today) {
+            const fs::path file = place(root, today);
+            fs::create_directories(file.parent_path());
+            make(file);
+        };
+    };
+    std::vector<Case> cases = {
+        {"a FIFO", at([](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }),
+         notRegular},
+        {"a link to a FIFO", at([](const fs::path& f) {
+             ASSERT_EQ(::mkfifo((f.string() + ".fifo").c_str(), 0600), 0);
+             fs::create_symlink(f.string() + ".fifo", f);
+         }),
+         notRegular},
+        {"a link to /dev/zero", at([](const fs::path& f) { fs::create_symlink("/dev/zero", f); }),
+         notRegular},
+        {"a link to /dev/urandom",
+         at([](const fs::path& f) { fs::create_symlink("/dev/urandom", f); }), notRegular},
+        {"a sparse file of 4 GiB", at([](const fs::path& f) {
+             write(f, pngClaiming(2, 2));  // a photo's header, so that its size is what is refused
+             fs::resize_file(f, std::uintmax_t{4} << 30);
+         }),
+         tooLargeSays},
+    };
+    if (tooLargeSays.empty()) cases.pop_back();
+    runCases(cases);
+}
+
+TEST(BadFiles, HostileTodaysDayLog) {
+    runHostileCases([](const fs::path& r, const std::string& t) { return r / "Data" / t; },
+                    "at most 1048576");
+}
+TEST(BadFiles, HostilePreferences) {
+    runHostileCases([](const fs::path& r, const std::string&) { return r / "prefs.json"; },
+                    "the file cannot be read: file too large");
+}
+TEST(BadFiles, HostileReminderSettings) {
+    runHostileCases(
+        [](const fs::path& r, const std::string&) { return r / "NotificationSettings.txt"; },
+        "at most 4096");
+}
+TEST(BadFiles, HostilePendingReminders) {
+    runHostileCases(
+        [](const fs::path& r, const std::string&) {
+            ::setenv("XDG_STATE_HOME", stateHome(r).c_str(), 1);
+            return platform::desktop::LibnotifyNotifications::defaultStateFile(r);
+        },
+        "is damaged, starting afresh");
+}
+TEST(BadFiles, HostileUserDirs) {
+    runHostileCases(
+        [](const fs::path& r, const std::string&) { return configHome(r) / "user-dirs.dirs"; },
+        "the pictures folder is the default one");
+}
+TEST(BadFiles, HostileTodaysPhoto) {
+    runHostileCases(
+        [](const fs::path& r, const std::string& t) { return r / "Pics" / (t + ".png"); },
+        "more than a picture of 2 x 2");
+}
+TEST(BadFiles, HostileLog) {
+    runHostileCases([](const fs::path& r, const std::string&) { return r / "pressmark.log"; }, "",
+                    "cannot open the log");
+}
+
+// The log is appended to only as a file of its own: a link in its place is refused, and the file
+// it points to (any of the user's) stays as it was.
+TEST(BadFiles, ALinkInTheLogsPlaceIsNotFollowed) {
+    runCases({{"a link to a file of the user's",
+               [](const fs::path& root, const std::string&) {
+                   write(root / "notes.txt", "the user's own notes\n");
+                   fs::create_symlink(root / "notes.txt", root / "pressmark.log");
+               },
+               "cannot open the log"}});
+}
+
+// Folders and files the app creates are the user's alone, whatever the umask of the session.
+TEST(BadFiles, WhatTheAppCreatesIsTheUsersAloneWhateverTheUmask) {
+    platform::test::TempFolder folder;
+    const fs::path root = folder / "data";
+    const mode_t old = ::umask(0);
+    const pid_t app = startProgram(
+        {PRESSMARK_PROGRAM, "--data-root", root.string(), "--culture", "en-US", "--frames", "5"},
+        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+         "XDG_STATE_HOME=" + stateHome(root).string(),
+         "XDG_CONFIG_HOME=" + configHome(root).string()},
+        folder / "output.txt");
+    ::umask(old);
+    const Outcome o = waitFor(app, 60s);
+    ASSERT_TRUE(o.exitedWith(0)) << o.describe() << "\n" << core::readAllText(folder / "output.txt");
+    std::size_t checked = 0;
+    for (const fs::path& top : {root, stateHome(root)}) {
+        if (!fs::exists(top)) continue;
+        for (fs::recursive_directory_iterator it(top), end; it != end; ++it) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(it->path().c_str(), &st), 0);
+            const unsigned expected = S_ISDIR(st.st_mode) ? 0700u : 0600u;
+            EXPECT_EQ(st.st_mode & 07777, expected) << it->path();
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 5u) << "Data, Pics, today's log, the log, the settings";
 }
 
 // A disk that fills up: every write the app tries fails, and nothing it had is lost.
