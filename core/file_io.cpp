@@ -156,24 +156,10 @@ Fd createTemporary(const std::filesystem::path& path, std::filesystem::path& tem
     }
 }
 
-// Flushes, closes and renames `fd` (of `temp`) over `path`, then flushes the folder.
-void commit(Fd& fd, const std::filesystem::path& temp, const std::filesystem::path& path) {
-    if (::fsync(fd.get()) != 0) fail("cannot flush", path, errno);
-    if (const int error = fd.close(); error != 0) fail("cannot write", path, error);
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail("cannot replace", path, errno);
-}
-
 void writeAtomic(const std::filesystem::path& path, const char* data, std::size_t size) {
-    std::filesystem::path temp;
-    Fd fd = createTemporary(path, temp);
-    try {
-        writeAll(fd.get(), data, size, path);
-        commit(fd, temp, path);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    syncFolder(folderOf(path), path);
+    AtomicFileWriter file(path);
+    file.write(std::span(reinterpret_cast<const std::uint8_t*>(data), size));
+    file.commit();
 }
 
 std::int64_t toNanoseconds(const struct timespec& t) {
@@ -286,32 +272,29 @@ void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std:
     writeAtomic(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-std::filesystem::path createTemporaryBeside(const std::filesystem::path& target) {
-    std::filesystem::path temp;
-    Fd fd = createTemporary(target, temp);
-    if (const int error = fd.close(); error != 0) {
-        ::unlink(temp.c_str());
-        fail("cannot write", target, error);
-    }
-    return temp;
+AtomicFileWriter::AtomicFileWriter(const std::filesystem::path& path)
+    : path_(path), folder_(folderOf(path)) {
+    fd_ = createTemporary(path, temp_).release();
 }
 
-void replaceWithTemporary(const std::filesystem::path& temporary,
-                          const std::filesystem::path& target) {
-    try {
-        // Opened without following a link: only a file of the writer's own is flushed and moved.
-        Fd fd(::open(temporary.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (fd.get() < 0) fail("cannot write", target, errno);
-        struct stat st {};
-        if (::fstat(fd.get(), &st) != 0) fail("cannot write", target, errno);
-        if (!S_ISREG(st.st_mode))
-            throw std::system_error(notRegularFile(), "cannot write '" + target.string() + "'");
-        commit(fd, temporary, target);
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    syncFolder(folderOf(target), target);
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temp_.c_str());
+}
+
+void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+    if (fd_ < 0) fail("cannot write", path_, EBADF);
+    writeAll(fd_, reinterpret_cast<const char*>(bytes.data()), bytes.size(), path_);
+}
+
+void AtomicFileWriter::commit() {
+    if (fd_ < 0) fail("cannot write", path_, EBADF);
+    if (::fsync(fd_) != 0) fail("cannot flush", path_, errno);
+    Fd fd(std::exchange(fd_, -1));
+    if (const int error = fd.close(); error != 0) fail("cannot write", path_, error);
+    if (::rename(temp_.c_str(), path_.c_str()) != 0) fail("cannot replace", path_, errno);
+    committed_ = true;
+    syncFolder(folder_, path_);
 }
 
 void createPrivateFolders(const std::filesystem::path& folder) {

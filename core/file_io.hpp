@@ -60,14 +60,33 @@ struct FileStart {
 void writeAllTextAtomic(const std::filesystem::path& path, std::string_view text);
 void writeAllBytesAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-// For a writer that makes a file piece by piece (a GIF, frame by frame): a new, empty, hidden
-// temporary file beside `target`, named ".<name>.tmp-<pid>-<n>" as every temporary of the app is,
-// created for the user alone. Write it, then hand it to replaceWithTemporary; remove it on failure.
-[[nodiscard]] std::filesystem::path createTemporaryBeside(const std::filesystem::path& target);
-// Flushes `temporary` to disk, renames it over `target` (a link in the target's place is replaced,
-// never followed) and flushes the folder. On failure the temporary is removed and the target stays.
-void replaceWithTemporary(const std::filesystem::path& temporary,
-                          const std::filesystem::path& target);
+// The same replacement for a file written in pieces: the constructor creates the temporary file,
+// write() appends to it, commit() flushes it, renames it over the target and flushes the folder.
+// Until commit() succeeds nothing is at the target's name that was not there before; the
+// destructor removes the temporary file of a writer that was not committed. The rename replaces
+// a link or a FIFO at the target's name itself, never what a link points to. Errors throw as
+// above. Every temporary of the app is made here: hidden, beside its target, named
+// ".<name>.tmp-<pid>-<n>" (the pattern removeInterruptedWrites knows), for the user alone.
+class AtomicFileWriter {
+  public:
+    explicit AtomicFileWriter(const std::filesystem::path& path);
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    ~AtomicFileWriter();
+
+    void write(std::span<const std::uint8_t> bytes);
+    void commit();
+
+    // The temporary file's path, for a test or a message; writes go through write().
+    [[nodiscard]] const std::filesystem::path& temporary() const { return temp_; }
+
+  private:
+    std::filesystem::path path_;
+    std::filesystem::path folder_;
+    std::filesystem::path temp_;
+    int fd_ = -1;
+    bool committed_ = false;
+};
 
 // Creates `folder` and every missing folder above it with mode 0700 whatever the umask; folders
 // that exist keep their mode. Throws when one cannot be made or a file stands in the way.

@@ -211,7 +211,8 @@ TEST(Permissions, FoldersAre0700AndFiles0600WhateverTheUmask) {
         const auto data = folder / "share" / "pressmark";
         createPrivateFolders(data / "Data");
         writeAllTextAtomic(data / "prefs.json", "{}");
-        const auto temp = createTemporaryBeside(data / "time-lapse.gif");
+        const AtomicFileWriter gif(data / "time-lapse.gif");
+        const auto temp = gif.temporary();
         ::umask(old);
         const auto modeOf = [](const std::filesystem::path& p) {
             struct stat st {};
@@ -235,28 +236,33 @@ TEST(Permissions, FoldersAre0700AndFiles0600WhateverTheUmask) {
     EXPECT_THROW(createPrivateFolders(folder / "file" / "Data"), std::system_error);
 }
 
-// The piecewise writer's path: one name scheme with the whole-file writes, flushed and renamed.
-TEST(TemporaryBeside, IsHiddenNamedForItsWriterAndReplacesTheTargetWhole) {
+// The piecewise writer: one name scheme with the whole-file writes, and the target changes only
+// at the commit.
+TEST(AtomicFileWriter, IsHiddenNamedForItsWriterAndReplacesTheTargetWholeAtTheCommit) {
     TempFolder folder;
     const auto target = folder / "time-lapse.gif";
     writePlain(target, "old");
-    const auto temp = createTemporaryBeside(target);
-    EXPECT_EQ(temp.parent_path(), folder.path());
-    EXPECT_EQ(temp.filename().string(), ".time-lapse.gif.tmp-" + std::to_string(::getpid()) + "-0");
-    EXPECT_NE(createTemporaryBeside(target), temp) << "a second writer gets a name of its own";
-    writePlain(temp, "new");
-    replaceWithTemporary(temp, target);
-    EXPECT_EQ(readAllText(target), "new");
-    // The other temporary is this process's: the cleaner takes it, as at the next start.
-    EXPECT_EQ(removeInterruptedWrites(folder.path()).size(), 1u);
+    const std::vector<std::uint8_t> gif89 = {'G', 'I', 'F', '8', '9', 'a'};
+    {
+        AtomicFileWriter file(target);
+        EXPECT_EQ(file.temporary().parent_path(), folder.path());
+        EXPECT_EQ(file.temporary().filename().string(),
+                  ".time-lapse.gif.tmp-" + std::to_string(::getpid()) + "-0");
+        const AtomicFileWriter second(target);
+        EXPECT_NE(second.temporary(), file.temporary()) << "each writer has a name of its own";
+        file.write(gif89);
+        file.write(gif89);
+        EXPECT_EQ(readAllText(target), "old");
+        file.commit();
+    }
+    EXPECT_EQ(readAllText(target), "GIF89aGIF89a");
+    // A writer that never commits leaves the target and no temporary.
+    {
+        AtomicFileWriter abandoned(target);
+        abandoned.write(gif89);
+    }
+    EXPECT_EQ(readAllText(target), "GIF89aGIF89a");
     EXPECT_THAT(namesIn(folder.path()), ElementsAre("time-lapse.gif"));
-
-    // A link in the temporary's place is not followed, and the target stays.
-    writePlain(folder / "elsewhere", "mine");
-    std::filesystem::create_symlink(folder / "elsewhere", folder / ".x.tmp-1-0");
-    EXPECT_THROW(replaceWithTemporary(folder / ".x.tmp-1-0", target), std::system_error);
-    EXPECT_EQ(readAllText(target), "new");
-    EXPECT_EQ(readAllText(folder / "elsewhere"), "mine");
 }
 
 // A link in the target's place is replaced by the new file; the file it pointed to is untouched.
