@@ -146,10 +146,10 @@ std::optional<std::filesystem::path> picturesDirFromUserDirs(std::string_view te
         }
         for (std::size_t i = 0; i < line.size() && valid; ++i) {
             const char c = line[i];
-            if (c == '\\' && i + 1 < line.size()) {
+            // A NUL, even escaped, would cut the path short where the system reads it.
+            if (c == '\\' && i + 1 < line.size() && line[i + 1] != '\0') {
                 value += line[++i];
-            } else if (c == '$' || c == '`' || c == '"' || c == '\0') {
-                // A NUL would cut the path short where the system reads it.
+            } else if (c == '$' || c == '`' || c == '"' || c == '\0' || c == '\\') {
                 valid = false;
             } else {
                 value += c;

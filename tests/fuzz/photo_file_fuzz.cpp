@@ -2,6 +2,7 @@
 // or its size, or decodes to a picture within the limits; what the header refuses is never read.
 #include <cstdint>
 
+#include "core/file_io.hpp"
 #include "core/picture_file.hpp"
 #include "platform/common/png_codec.hpp"
 #include "tests/fuzz/fuzz_support.hpp"

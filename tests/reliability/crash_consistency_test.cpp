@@ -58,15 +58,21 @@ TEST(CrashConsistency, EveryKillLeavesEachFileWholeAndTheNextStartRemovesTheRest
         const CrashState s = readCrashState(root, culture);
         ASSERT_TRUE(s.problems.empty())
             << "kill " << k << " of seed " << seed << ": " << s.problems.front();
-        // Each step writes the DayLog, then the preference, then the settings file.
+        // Each step writes the DayLog, then the preference, then the settings file, then the
+        // reminders state, then (every few steps) the two pictures.
         ASSERT_TRUE(s.entries >= s.prefsStep && s.prefsStep >= s.settingsStep &&
-                    s.settingsStep >= s.entries - 1)
+                    s.settingsStep >= s.scheduleStep && s.scheduleStep >= s.entries - 1)
             << "kill " << k << " of seed " << seed << ": entries " << s.entries << ", prefs "
-            << s.prefsStep << ", settings " << s.settingsStep;
+            << s.prefsStep << ", settings " << s.settingsStep << ", reminders "
+            << s.scheduleStep;
+        ASSERT_TRUE(s.photoStep >= s.comparisonStep && s.photoStep <= s.scheduleStep &&
+                    (s.photoStep < 0 || s.photoStep % kPictureEvery == 0) &&
+                    (s.photoStep < 0 || s.scheduleStep - s.photoStep <= kPictureEvery))
+            << "kill " << k << ": photo " << s.photoStep << ", comparison " << s.comparisonStep;
 
         // The last kill's leftovers are for the real program's start, below.
         if (k == kills) break;
-        for (const auto& f : {root, root / "Data"}) {
+        for (const auto& f : foldersOf(root)) {
             if (!std::filesystem::exists(f)) continue;
             leftBehind += static_cast<long>(core::removeInterruptedWrites(f).size());
             ASSERT_TRUE(temporaries(f).empty()) << k;
@@ -88,8 +94,8 @@ TEST(CrashConsistency, EveryKillLeavesEachFileWholeAndTheNextStartRemovesTheRest
                                    {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, output);
     const Outcome o = waitFor(app, 60s);
     ASSERT_TRUE(o.exitedWith(0)) << o.describe() << "\n" << core::readAllText(output);
-    EXPECT_TRUE(temporaries(root).empty());
-    EXPECT_TRUE(temporaries(root / "Data").empty());
+    // Every folder the app writes; the state folder is cleaned by the reminders' own start.
+    for (const auto& f : foldersOf(root)) EXPECT_TRUE(temporaries(f).empty()) << f;
     for (const auto& [name, text] : logs)
         EXPECT_EQ(core::readAllText(root / "Data" / name), text) << name;
 #endif

@@ -5,6 +5,8 @@
 #include "core/day_log.hpp"
 #include "core/file_io.hpp"
 #include "platform/common/json_preferences.hpp"
+#include "platform/common/png_codec.hpp"
+#include "platform/desktop/reminder_schedule.hpp"
 
 namespace pm::test {
 
@@ -18,6 +20,68 @@ std::string dayName(std::int64_t day) {
 
 std::string settingsText(std::int64_t n) {
     return core::formatReminderSettings({static_cast<std::int32_t>(n), 2, true});
+}
+
+std::filesystem::path galleryOf(const std::filesystem::path& root) {
+    return root.parent_path() / "Pictures" / "Pressmark";
+}
+std::filesystem::path stateFileOf(const std::filesystem::path& root) {
+    return root.parent_path() / "state" / "pressmark" / "reminders.json";
+}
+std::filesystem::path photoOf(const std::filesystem::path& root) {
+    return root / "Pics" / "01.01.2001.png";
+}
+std::filesystem::path comparisonOf(const std::filesystem::path& root) {
+    return galleryOf(root) / "Pressmark_Before_After.png";
+}
+std::vector<std::filesystem::path> foldersOf(const std::filesystem::path& root) {
+    return {root, root / "Data", root / "Pics", galleryOf(root), stateFileOf(root).parent_path()};
+}
+
+namespace {
+
+// A camera-frame-sized picture whose pixels tell the step: a torn file does not decode, a stale
+// one tells an older step.
+platform::Texture pictureOf(std::int64_t n) {
+    platform::Texture t(320, 240);
+    for (std::size_t i = 0; i < t.rgba.size(); ++i)
+        t.rgba[i] = static_cast<std::uint8_t>(
+            (i % 4 == 3) ? 255 : (n >> (8 * (i % 4))) + static_cast<std::int64_t>(i / 4));
+    return t;
+}
+
+std::int64_t stepOfPicture(const std::filesystem::path& file, std::vector<std::string>& problems) {
+    try {
+        const platform::Texture t = platform::decodePng(core::readAllBytes(file));
+        const std::int64_t n = t.rgba[0] | t.rgba[1] << 8 | t.rgba[2] << 16;
+        if (t.rgba != pictureOf(n).rgba) problems.push_back(file.string() + " is not one picture");
+        return n;
+    } catch (const std::exception& e) {
+        problems.push_back(file.string() + " is torn: " + e.what());
+        return -1;
+    }
+}
+
+}  // namespace
+
+void writeSchedule(const std::filesystem::path& root, std::int64_t n) {
+    platform::desktop::ReminderSchedule schedule;
+    schedule.registerChannel({"1", "Default Channel", platform::kImportanceHigh, ""});
+    platform::desktop::ScheduledReminder r;
+    r.channel = "1";
+    r.notification.title = "Pressmark";
+    r.notification.text = std::string(200, 'x') + std::to_string(n);
+    r.notification.fireTime = core::LocalDateTime::parseIso("2031-03-05 11:00:00");
+    r.notification.repeatIntervalSeconds = 900;
+    schedule.reminders.push_back(r);
+    core::writeAllTextAtomic(stateFileOf(root), schedule.toJson());
+}
+
+void writePictures(const std::filesystem::path& root, std::int64_t n) {
+    // The day photo and the comparison picture, as the app encodes and writes them.
+    const auto png = platform::encodePng(pictureOf(n), false);
+    core::writeAllBytesAtomic(photoOf(root), png);
+    core::writeAllBytesAtomic(comparisonOf(root), png);
 }
 
 CrashState readCrashState(const std::filesystem::path& root, const core::CultureFormats& culture) {
@@ -68,6 +132,18 @@ CrashState readCrashState(const std::filesystem::path& root, const core::Culture
         else
             s.settingsStep = *read.textIndex;
     }
+    if (std::filesystem::exists(stateFileOf(root))) {
+        try {
+            const auto schedule =
+                platform::desktop::ReminderSchedule::fromJson(core::readAllText(stateFileOf(root)));
+            s.scheduleStep = std::stoll(schedule.reminders.at(0).notification.text.substr(200));
+        } catch (const std::exception& e) {
+            fail("the reminders state is torn: " + std::string(e.what()));
+        }
+    }
+    if (std::filesystem::exists(photoOf(root))) s.photoStep = stepOfPicture(photoOf(root), s.problems);
+    if (std::filesystem::exists(comparisonOf(root)))
+        s.comparisonStep = stepOfPicture(comparisonOf(root), s.problems);
     return s;
 }
 

@@ -25,10 +25,27 @@ std::string dayName(std::int64_t day);
 std::string settingsText(std::int64_t n);
 inline const std::string kSettingsName(core::kReminderSettingsFileName);
 
+// The pictures and the pending-reminders state, as the app writes them: a day photo in Pics, a
+// comparison picture in the gallery, the schedule in the state folder. Each holds the step that
+// wrote it; a picture is written every kPictureEvery steps.
+inline constexpr std::int64_t kPictureEvery = 5;
+std::filesystem::path galleryOf(const std::filesystem::path& root);
+std::filesystem::path stateFileOf(const std::filesystem::path& root);
+std::filesystem::path photoOf(const std::filesystem::path& root);
+std::filesystem::path comparisonOf(const std::filesystem::path& root);
+// The folders the writer writes in, for the leftovers check.
+std::vector<std::filesystem::path> foldersOf(const std::filesystem::path& root);
+// The reminders state of step n; the day photo, then the comparison picture, of step n.
+void writeSchedule(const std::filesystem::path& root, std::int64_t n);
+void writePictures(const std::filesystem::path& root, std::int64_t n);
+
 struct CrashState {
     std::int64_t entries = 0;   // entries over all DayLogs
     std::int64_t prefsStep = -1;  // the step the preference store holds (-1: none)
     std::int64_t settingsStep = -1;
+    std::int64_t scheduleStep = -1;
+    std::int64_t photoStep = -1;
+    std::int64_t comparisonStep = -1;
     std::vector<std::string> problems;  // every way the files are not whole
 };
 

@@ -1,6 +1,8 @@
 // Writes the app's files in an endless loop, through the app's own writers, until it is killed:
 // each step appends one entry to a DayLog, then stores the entry's number in the preference
-// store, then in a settings file. A DayLog takes 100 entries; the next goes to the next day's.
+// store, then in a settings file, then in the pending-reminders state; every fifth step also in
+// a day photo and a comparison picture. A DayLog takes 100 entries; the next goes to the next
+// day's.
 //   crash_writer DATAROOT
 // It resumes from what it finds, first bringing the preference and the settings file up to the
 // DayLogs, so after any kill the three stand at most one step apart.
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
     using namespace pm;
     const std::filesystem::path root = argv[1];
     const platform::IcuCulture culture("en-US");
-    std::filesystem::create_directories(root / "Data");
+    for (const auto& folder : test::foldersOf(root)) core::createPrivateFolders(folder);
     platform::JsonPreferences prefs(root / "prefs.json");
 
     const test::CrashState found = test::readCrashState(root, culture);
@@ -28,10 +30,16 @@ int main(int argc, char** argv) {
     const auto storeStep = [&](std::int64_t n) {
         prefs.setInt(test::kStepKey, static_cast<int>(n));
         core::writeAllTextAtomic(root / test::kSettingsName, test::settingsText(n));
+        test::writeSchedule(root, n);
+        if (n % test::kPictureEvery == 0) test::writePictures(root, n);
     };
     if (found.prefsStep != step) prefs.setInt(test::kStepKey, static_cast<int>(step));
     if (found.settingsStep != step)
         core::writeAllTextAtomic(root / test::kSettingsName, test::settingsText(step));
+    if (found.scheduleStep != step) test::writeSchedule(root, step);
+    const std::int64_t pictured = step - step % test::kPictureEvery;
+    if (found.photoStep != pictured || found.comparisonStep != pictured)
+        test::writePictures(root, pictured);
     for (;;) {
         ++step;
         const std::int64_t day = (step - 1) / test::kEntriesPerDay;

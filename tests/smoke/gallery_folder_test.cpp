@@ -40,6 +40,7 @@ TEST(GalleryFolderTest, ReadsThePicturesFolderOfTheUserDirsFile) {
         {"empty text", "", nullptr},
         // The system would take the path only up to the NUL: a folder the user never named.
         {"a NUL byte", "XDG_PICTURES_DIR=\"$HOME/Pictures\0/../..\"\n"sv, nullptr},
+        {"an escaped NUL byte", "XDG_PICTURES_DIR=\"/media/p\\\0x\"\n"sv, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
