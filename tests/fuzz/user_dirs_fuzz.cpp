@@ -1,5 +1,6 @@
 // The pictures folder from a user-dirs.dirs text: any text gives nothing or an absolute, normal
-// path with no NUL byte (a path the system would cut short) and no unexpanded variable.
+// path with no NUL byte (a path the system would cut short). An escaped backquote or dollar is a
+// character of the name like any other: nothing here runs a shell.
 #include <cstdint>
 
 #include "app/desktop/desktop_options.hpp"
@@ -13,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = found->string();
     fuzz::require(found->is_absolute(), "a relative pictures folder");
     fuzz::require(path.find('\0') == std::string::npos, "a NUL byte in the pictures folder");
-    fuzz::require(path.find('`') == std::string::npos, "a command in the pictures folder");
     fuzz::require(*found == found->lexically_normal(), "a pictures folder that is not normal");
     return 0;
 }

@@ -38,12 +38,25 @@ TEST(CrashConsistency, EveryKillLeavesEachFileWholeAndTheNextStartRemovesTheRest
     const long kills = fromEnv("PRESSMARK_KILLS", 300);
     const auto seed = static_cast<unsigned>(fromEnv("PRESSMARK_KILL_SEED", std::random_device{}()));
     std::mt19937 random(seed);
-    // Most kills land in the writes; some in the writer's start, before its first write.
-    std::uniform_int_distribution<int> delayUs(1'000, 30'000);
     const platform::IcuCulture culture("en-US");
     platform::test::TempFolder folder;
     const auto root = folder / "data";
     const auto output = folder / "writer.out";
+    // Most kills land in the writes; some in the writer's start, before its first write. How long
+    // that start takes is measured, as a sanitizer's build starts many times slower.
+    const auto startUs = [&] {
+        const auto begin = std::chrono::steady_clock::now();
+        const pid_t pid = startProgram({CRASH_WRITER, root.string()}, {}, output);
+        while (!std::filesystem::exists(root / "Data" / dayName(0)) &&
+               std::chrono::steady_clock::now() - begin < 20s)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        const auto took = std::chrono::steady_clock::now() - begin;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        return static_cast<int>(
+            std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+    }();
+    std::uniform_int_distribution<int> delayUs(1'000, startUs + 30'000);
 
     long leftBehind = 0;
     for (long k = 1; k <= kills; ++k) {
