@@ -104,7 +104,8 @@ void runCases(const std::vector<Case>& cases) {
              "20"},
             {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
              "XDG_STATE_HOME=" + stateHome(root).string(),
-             "XDG_CONFIG_HOME=" + configHome(root).string()},
+             "XDG_CONFIG_HOME=" + configHome(root).string(),
+             "XDG_PICTURES_DIR=" + (root.parent_path() / "Pictures").string()},
             output);
         const Outcome o = waitFor(app, 60s);
         const std::string said = core::readAllText(output);
@@ -292,7 +293,8 @@ TEST(BadFiles, WhatTheAppCreatesIsTheUsersAloneWhateverTheUmask) {
         {PRESSMARK_PROGRAM, "--data-root", root.string(), "--culture", "en-US", "--frames", "5"},
         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
          "XDG_STATE_HOME=" + stateHome(root).string(),
-         "XDG_CONFIG_HOME=" + configHome(root).string()},
+         "XDG_CONFIG_HOME=" + configHome(root).string(),
+         "XDG_PICTURES_DIR=" + (root.parent_path() / "Pictures").string()},
         folder / "output.txt");
     ::umask(old);
     const Outcome o = waitFor(app, 60s);
@@ -331,7 +333,11 @@ TEST(BadFiles, FullDisk) {
     const auto output = folder / "output.txt";
     const pid_t app = startProgram({PRESSMARK_PROGRAM, "--data-root", mountPoint.string(),
                                     "--culture", "en-US", "--frames", "20"},
-                                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, output);
+                                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                    "XDG_STATE_HOME=" + (folder / "state").string(),
+                                    "XDG_CONFIG_HOME=" + (folder / "config").string(),
+                                    "XDG_PICTURES_DIR=" + (folder / "Pictures").string()},
+                                   output);
     const Outcome o = waitFor(app, 60s);
     const auto after = snapshot(mountPoint);
     ::umount(mountPoint.c_str());

@@ -104,7 +104,12 @@ TEST(CrashConsistency, EveryKillLeavesEachFileWholeAndTheNextStartRemovesTheRest
             logs[e.path().filename().string()] = core::readAllText(e.path());
     const pid_t app = startProgram({PRESSMARK_PROGRAM, "--data-root", root.string(), "--culture",
                                     "en-US", "--frames", "2"},
-                                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, output);
+                                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                                    // The writer's gallery and state folder are the program's.
+                                    "XDG_CONFIG_HOME=" + (folder / "config").string(),
+                                    "XDG_PICTURES_DIR=" + galleryOf(root).parent_path().string(),
+                                    "XDG_STATE_HOME=" + stateFileOf(root).parent_path().parent_path().string()},
+                                   output);
     const Outcome o = waitFor(app, 60s);
     ASSERT_TRUE(o.exitedWith(0)) << o.describe() << "\n" << core::readAllText(output);
     // Every folder the app writes; the state folder is cleaned by the reminders' own start.
