@@ -297,7 +297,8 @@ TEST_F(SceneIncludes, TheFilesAndBytesIncludedInAllAreLimited) {
         SCOPED_TRACE(c.what);
         const auto start = std::chrono::steady_clock::now();
         const auto problems = problemsOf(scene(c.children, ""));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        // Seconds even in a sanitizer build; without the limits it ran for minutes.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
         const auto count = std::count_if(problems.begin(), problems.end(), [&](const auto& p) {
             return p.find(c.problem) != std::string::npos;
         });
