@@ -22,9 +22,9 @@ std::string currentPushupsText(std::int32_t total) {
     return "You did " + std::to_string(total) + " pushups today!";
 }
 
-std::string goalText(std::int32_t total) {
+std::string goalText(std::int32_t total, std::int32_t goal) {
     // 64-bit so that a total near the 32-bit limit cannot overflow the difference.
-    const std::int64_t left = std::int64_t{kDailyGoal} - total;
+    const std::int64_t left = std::int64_t{goal} - total;
     return "You have " + std::to_string(left) + " pushups left to reach your goal!";
 }
 

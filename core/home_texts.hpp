@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/culture_formats.hpp"
+#include "core/day_log.hpp"
 #include "core/local_date_time.hpp"
 
 namespace pm::core {
@@ -21,6 +22,6 @@ namespace pm::core {
 [[nodiscard]] std::string currentPushupsText(std::int32_t total);
 // "You have " + (goal - total) + " pushups left to reach your goal!"; not clamped, so a total
 // above the goal gives a negative number.
-[[nodiscard]] std::string goalText(std::int32_t total);
+[[nodiscard]] std::string goalText(std::int32_t total, std::int32_t goal = kDailyGoal);
 
 }  // namespace pm::core

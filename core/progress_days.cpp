@@ -59,7 +59,8 @@ DailyTotals readDailyTotals(const std::string& dataFolder, const CultureFormats&
     return days;
 }
 
-ProgressSummary summarise(const DailyTotals& days, DayNumber today, int windowDays) {
+ProgressSummary summarise(const DailyTotals& days, DayNumber today, int windowDays,
+                          std::int32_t streakMinimum) {
     ProgressSummary s;
     const int length = std::max(windowDays, 1);
     s.firstDay = today - (length - 1);
@@ -72,22 +73,21 @@ ProgressSummary summarise(const DailyTotals& days, DayNumber today, int windowDa
 
     const auto trained = [&](DayNumber day) {
         const auto it = days.totals.find(day);
-        return it != days.totals.end() && it->second > 0;
+        return it != days.totals.end() && it->second >= streakMinimum;
     };
-    for (DayNumber day = trained(today) ? today : today - 1; trained(day); --day)
-        ++s.currentStreak;
+    for (DayNumber day = trained(today) ? today : today - 1; trained(day); --day) ++s.currentStreak;
 
     int run = 0;
     DayNumber previous = 0;
     for (const auto& [day, total] : days.totals) {
-        if (total <= 0) {
+        if (total > 0 && (!s.bestDay || total > s.bestDay->total)) s.bestDay = BestDay{day, total};
+        if (total < streakMinimum) {
             run = 0;
             continue;
         }
         run = (run > 0 && day == previous + 1) ? run + 1 : 1;
         previous = day;
         s.bestStreak = std::max(s.bestStreak, run);
-        if (!s.bestDay || total > s.bestDay->total) s.bestDay = BestDay{day, total};
     }
     return s;
 }

@@ -48,7 +48,8 @@ struct ProgressSummary {
     // One entry per day of the window, oldest first; no value where no DayLog exists.
     std::vector<std::optional<std::int32_t>> window;
     std::int32_t windowMax = 0;  // largest total in the window (0 when none)
-    // Days in a row with a total of at least one, ending today when today has one, else ending
+    // Days in a row with a total of at least the streak minimum (one push-up unless the user
+    // counts only days that reach the goal), ending today when today has one, else ending
     // yesterday: a day not yet trained does not break the streak before it.
     int currentStreak = 0;
     int bestStreak = 0;  // over every logged day
@@ -56,6 +57,8 @@ struct ProgressSummary {
     std::optional<BestDay> bestDay;
 };
 
-[[nodiscard]] ProgressSummary summarise(const DailyTotals& days, DayNumber today, int windowDays);
+// `streakMinimum` (at least 1) is the total a day needs to count in a streak.
+[[nodiscard]] ProgressSummary summarise(const DailyTotals& days, DayNumber today, int windowDays,
+                                        std::int32_t streakMinimum = 1);
 
 }  // namespace pm::core

@@ -39,6 +39,7 @@ void Main::start() {
 
     DT = s.clock->localNow().date();
     TodayText->setText(core::todayText(DT, *s.culture));
+    restoreGoal();
     refreshHomeTexts();
 
     pos = true;
@@ -113,7 +114,7 @@ void Main::ExecuteThePerfectPushup() {
 
 void Main::refreshHomeTexts() {
     CurrentPUsText->setText(core::currentPushupsText(numPushups));
-    GoalText->setText(core::goalText(numPushups));
+    GoalText->setText(core::goalText(numPushups, dailyGoal));
 }
 
 std::string Main::todayKey() const {

@@ -6,13 +6,14 @@
 //   app/daily_log/main.cpp            start sequence, home screen, focus, small handlers
 //   app/daily_log/main_describe.cpp   the table of bindings, values, handlers and steps
 //   app/daily_log/main_recording.cpp  recording a session or a manual count
+//   app/daily_log/main_goal.cpp       the user's own daily goal
 //   app/session/main_tempo.cpp        the tempo settings
 //   app/session/main_session.cpp      the session runner
 //   app/intro_ads/main_ads.cpp        the advertisements
 //   app/photos/main_photos.cpp        filing the day photo (the camera view is CameraScript)
 //
 // Fields are declared in the order the product's design lists them; widget bindings are set by
-// the scene. The daily goal is fixed (core::kDailyGoal).
+// the scene. The daily goal is core::kDailyGoal until the user sets one of their own.
 
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/day_log.hpp"
 #include "core/local_date_time.hpp"
 #include "platform/advertising.hpp"
 #include "platform/audio.hpp"
@@ -74,6 +76,10 @@ class Main final : public engine::Controller {
     void SubmitStats();
     void onManualChanged();
     void onSubmitManual();
+
+    // --- The daily goal (app/daily_log/main_goal.cpp) ---
+    void OnGoalChange();
+    void OnStreakAtGoalToggle();
 
     // --- Photos: files the PNG under the current day and stores its rotation (app/photos/).
     void SavePic(std::span<const std::uint8_t> b, float r);
@@ -176,6 +182,8 @@ class Main final : public engine::Controller {
     engine::Image* PushupTimerImage = nullptr;
     std::vector<engine::PicturePtr> perfectpushupSprites;
     engine::Slider* MetronomeSlider = nullptr;
+    engine::TextField* GoalField = nullptr;
+    engine::Toggle* StreakAtGoalToggle = nullptr;
 
   private:
     core::LocalDateTime TimerStartTime;
@@ -223,6 +231,9 @@ class Main final : public engine::Controller {
 
     void NewEntry(const std::string& path, std::int32_t total);
     void refreshHomeTexts();
+    void restoreGoal();
+    std::int32_t dailyGoal = core::kDailyGoal;
+    bool restoringGoal = false;  // the toggle is set from the store, not by the user
 
     // --- Saying what went wrong (app/daily_log/main_feedback.cpp) ---
     // One toast for the user and one line for the log.

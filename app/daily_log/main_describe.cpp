@@ -35,6 +35,8 @@ void Main::describe(engine::Description& d) {
     d.bind("WaterMarkText", WaterMarkText);
     d.bind("PushupTimerImage", PushupTimerImage);
     d.bind("MetronomeSlider", MetronomeSlider);
+    d.bind("GoalField", GoalField, Need::Optional);
+    d.bind("StreakAtGoalToggle", StreakAtGoalToggle, Need::Optional);
 
     d.sound("CountTimerSound", CountTimerSound);
     d.sound("DownSound", DownSound);
@@ -74,6 +76,8 @@ void Main::describe(engine::Description& d) {
     d.handler("SubmitStats", [this] { SubmitStats(); });
     d.handler("onManualChanged", [this] { onManualChanged(); });
     d.handler("onSubmitManual", [this] { onSubmitManual(); });
+    d.handler("OnGoalChange", [this] { OnGoalChange(); });
+    d.handler("OnStreakAtGoalToggle", [this] { OnStreakAtGoalToggle(); });
 
     d.handler("UserChoseToWatchAd", [this] { UserChoseToWatchAd(); });
     d.handler("HandleOnAdLoaded", [this] { HandleOnAdLoaded(); });

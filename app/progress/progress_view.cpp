@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/daily_log/goal_prefs.hpp"
 #include "app/history/show_toast.hpp"
 #include "app/progress/time_lapse.hpp"
 #include "core/day_key.hpp"
@@ -75,9 +76,11 @@ void Progress::PopulateChart() {
         ShowToast(*s.bridge, "The day logs could not be read (" + core::reasonOf(e) + ")");
         s.log->log(std::string("progress: ") + e.what());
     }
-    const core::ProgressSummary summary = core::summarise(days, today, windowDays);
-    const double scale = std::max<double>(core::kDailyGoal, summary.windowMax) * kHeadroom;
-    layOutBars(summary, scale);
+    const std::int32_t goal = storedDailyGoal(*s.prefs);
+    const core::ProgressSummary summary = core::summarise(
+        days, today, windowDays, core::streakMinimumOf(goal, storedStreakAtGoal(*s.prefs)));
+    const double scale = std::max<double>(goal, summary.windowMax) * kHeadroom;
+    layOutBars(summary, scale, goal);
 
     const auto grouped = [&](std::int64_t v) {
         return v == 0 ? culture.formatInt(0) : culture.formatGrouped(v);
@@ -101,7 +104,7 @@ void Progress::PopulateChart() {
     if (bad) s.log->log("progress: unreadable day logs left out: " + std::to_string(bad));
 }
 
-void Progress::layOutBars(const core::ProgressSummary& summary, double scale) {
+void Progress::layOutBars(const core::ProgressSummary& summary, double scale, std::int32_t goal) {
     auto& sc = scene();
     const std::size_t n = summary.window.size();
     // The bars are made again only when the window's length changes.
@@ -124,11 +127,10 @@ void Progress::layOutBars(const core::ProgressSummary& summary, double scale) {
         bar.setShown(total.has_value());
         bar.setFillAmount(total ? static_cast<float>(std::max(*total, 0) / scale) : 0.0f);
     }
-    const float goalY =
-        Bars->rect.y + height * static_cast<float>(1.0 - core::kDailyGoal / scale);
+    const float goalY = Bars->rect.y + height * static_cast<float>(1.0 - goal / scale);
     GoalLine->rect.y = goalY - GoalLine->rect.h / 2;
     // The legend stays at the top: beside the line it would cover the bars that pass the goal.
-    GoalText->setText("Goal " + services().culture->formatGrouped(core::kDailyGoal));
+    GoalText->setText("Goal " + services().culture->formatGrouped(goal));
 }
 
 void Progress::MakeTimeLapse() {

@@ -49,7 +49,7 @@ class Progress final : public engine::Controller {
 
   private:
     engine::Routine timeLapse();
-    void layOutBars(const core::ProgressSummary& summary, double scale);
+    void layOutBars(const core::ProgressSummary& summary, double scale, std::int32_t goal);
     [[nodiscard]] std::string daysText(int days) const;
     [[nodiscard]] std::string dateText(core::DayNumber day) const;
 

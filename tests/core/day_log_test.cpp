@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/daily_goal.hpp"
 #include "core/day_key.hpp"
 #include "core/home_texts.hpp"
 #include "fake_culture.hpp"
@@ -245,9 +246,12 @@ TEST(HomeTexts, ShowTheTotalAndWhatIsLeftOfTheGoalUnclamped) {
         std::int32_t total;
         const char* did;
         const char* left;
+        std::int32_t goal = kDailyGoal;
     };
     const Case cases[] = {
         {0, "You did 0 pushups today!", "You have 1000 pushups left to reach your goal!"},
+        {35, "You did 35 pushups today!", "You have 15 pushups left to reach your goal!", 50},
+        {60, "You did 60 pushups today!", "You have -10 pushups left to reach your goal!", 50},
         {35, "You did 35 pushups today!", "You have 965 pushups left to reach your goal!"},
         {1000, "You did 1000 pushups today!", "You have 0 pushups left to reach your goal!"},
         {1200, "You did 1200 pushups today!", "You have -200 pushups left to reach your goal!"},
@@ -256,8 +260,22 @@ TEST(HomeTexts, ShowTheTotalAndWhatIsLeftOfTheGoalUnclamped) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(currentPushupsText(c.total), c.did);
-        EXPECT_EQ(goalText(c.total), c.left);
+        EXPECT_EQ(goalText(c.total, c.goal), c.left);
     }
+}
+
+TEST(DailyGoal, AStoredGoalOutsideTheFieldsBoundsReadsAsTheDefault) {
+    struct Case {
+        std::optional<std::int32_t> stored;
+        std::int32_t goal;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1000}, {1, 1},          {250, 250}, {100'000, 100'000}, {0, 1000},
+        {-5, 1000},           {100'001, 1000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dailyGoalOf(c.stored), c.goal) << c.stored.value_or(-1);
+    EXPECT_EQ(streakMinimumOf(250, false), 1);
+    EXPECT_EQ(streakMinimumOf(250, true), 250);
 }
 
 TEST(HomeTexts, TheDayLabelUsesTheCulturesShortDate) {

@@ -36,6 +36,7 @@ TEST(ProgressDays, StreaksBestDayAndTheWindow) {
         int best;
         std::int32_t bestTotal;  // 0: no best day
         const char* bestKey;
+        std::int32_t streakMinimum = 1;
     };
     const Case cases[] = {
         {"nothing logged", {}, "10.03.2021", 0, 0, 0, nullptr},
@@ -62,11 +63,22 @@ TEST(ProgressDays, StreaksBestDayAndTheWindow) {
         {"across a month and a year end",
          {{"30.12.2021", 5}, {"31.12.2021", 5}, {"01.01.2022", 5}},
          "01.01.2022", 3, 3, 5, "30.12.2021"},
+        // Counting only days that reach a goal: a day below it breaks the streak, yet can still
+        // be the best day.
+        {"a day below the goal breaks the streak",
+         {{"06.03.2021", 500}, {"07.03.2021", 499}, {"08.03.2021", 600}, {"09.03.2021", 500}},
+         "09.03.2021", 2, 2, 600, "08.03.2021", 500},
+        {"today below the goal keeps yesterday's streak",
+         {{"08.03.2021", 100}, {"09.03.2021", 100}, {"10.03.2021", 99}},
+         "10.03.2021", 2, 2, 100, "08.03.2021", 100},
+        {"no day reaches the goal, the best day stays",
+         {{"09.03.2021", 40}, {"10.03.2021", 60}},
+         "10.03.2021", 0, 0, 60, "10.03.2021", 1000},
     };
     for (const auto& c : cases) {
         DailyTotals totals;
         for (const auto& [key, total] : c.logs) totals.totals[day(key)] = total;
-        const auto s = summarise(totals, day(c.today), 30);
+        const auto s = summarise(totals, day(c.today), 30, c.streakMinimum);
         EXPECT_EQ(s.currentStreak, c.current) << c.what;
         EXPECT_EQ(s.bestStreak, c.best) << c.what;
         if (c.bestKey) {
