@@ -4,6 +4,7 @@
 
 #include "app/daily_log/main.hpp"
 #include "app/gif_sample/gif_sample.hpp"
+#include "app/history/day_editor.hpp"
 #include "app/intro_ads/intro.hpp"
 #include "app/over_app/ad_panels.hpp"
 #include "app/over_app/quit_question.hpp"
@@ -30,6 +31,7 @@ engine::ControllerRegistry appControllers() {
     registry["SharePanel"] = [] { return std::make_unique<SharePanel>(); };
     registry["AdPanels"] = [] { return std::make_unique<AdPanels>(); };
     registry["QuitQuestion"] = [] { return std::make_unique<QuitQuestion>(); };
+    registry["DayEditor"] = [] { return std::make_unique<DayEditor>(); };
     return registry;
 }
 

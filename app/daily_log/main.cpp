@@ -81,6 +81,20 @@ void Main::openToday() {
     }
 }
 
+void Main::dayLogChanged(const std::string& path) {
+    const std::string today = dayLogPathOf(dateString);
+    if (std::filesystem::path(path).lexically_normal() !=
+        std::filesystem::path(today).lexically_normal())
+        return;
+    try {
+        numPushups = readDayTotal(today);
+    } catch (const std::exception& e) {
+        sayFailure("Today's log cannot be read again", e);
+        return;
+    }
+    refreshHomeTexts();
+}
+
 void Main::onApplicationFocus(bool hasFocus) {
     // A session keeps the screen awake; away from the app the system's setting holds again.
     if (!hasFocus) services().screen->setSleepTimeout(platform::SleepTimeout::SystemSetting);

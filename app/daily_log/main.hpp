@@ -77,6 +77,14 @@ class Main final : public engine::Controller {
     void onManualChanged();
     void onSubmitManual();
 
+    // A day's log was changed outside a recording (an edit): when it is the day the app is on,
+    // its total is read again and the home texts follow.
+    void dayLogChanged(const std::string& path);
+
+    // --- Undo of the entry just added (app/daily_log/main_undo.cpp) ---
+    void UndoLastEntry();
+    void HideUndo();
+
     // --- The daily goal (app/daily_log/main_goal.cpp) ---
     void OnGoalChange();
     void OnStreakAtGoalToggle();
@@ -184,6 +192,8 @@ class Main final : public engine::Controller {
     engine::Slider* MetronomeSlider = nullptr;
     engine::TextField* GoalField = nullptr;
     engine::Toggle* StreakAtGoalToggle = nullptr;
+    engine::Widget* UndoBar = nullptr;
+    engine::Label* UndoText = nullptr;
 
   private:
     core::LocalDateTime TimerStartTime;
@@ -232,6 +242,14 @@ class Main final : public engine::Controller {
     void NewEntry(const std::string& path, std::int32_t total);
     void refreshHomeTexts();
     void restoreGoal();
+    // Shows the undo bar for the entry just written to `path`; `totalBefore` is the day's total
+    // before it.
+    void offerUndo(const std::string& path, std::int32_t totalBefore, const std::string& countText);
+    std::string undoPath;                // empty: nothing to undo
+    std::vector<std::string> undoLines;  // the log as the recording left it
+    std::int32_t undoTotalBefore = 0;
+    std::uint64_t undoOffer = 0;  // counts the offers, so an old one's timer leaves a new bar
+    engine::Routine hideUndoAfter(std::uint64_t offer);
     std::int32_t dailyGoal = core::kDailyGoal;
     bool restoringGoal = false;  // the toggle is set from the store, not by the user
 

@@ -37,6 +37,8 @@ void Main::describe(engine::Description& d) {
     d.bind("MetronomeSlider", MetronomeSlider);
     d.bind("GoalField", GoalField, Need::Optional);
     d.bind("StreakAtGoalToggle", StreakAtGoalToggle, Need::Optional);
+    d.bind("UndoBar", UndoBar, Need::Optional);
+    d.bind("UndoText", UndoText, Need::Optional);
 
     d.sound("CountTimerSound", CountTimerSound);
     d.sound("DownSound", DownSound);
@@ -77,6 +79,8 @@ void Main::describe(engine::Description& d) {
     d.handler("onManualChanged", [this] { onManualChanged(); });
     d.handler("onSubmitManual", [this] { onSubmitManual(); });
     d.handler("OnGoalChange", [this] { OnGoalChange(); });
+    d.handler("UndoLastEntry", [this] { UndoLastEntry(); });
+    d.handler("HideUndo", [this] { HideUndo(); });
     d.handler("OnStreakAtGoalToggle", [this] { OnStreakAtGoalToggle(); });
 
     d.handler("UserChoseToWatchAd", [this] { UserChoseToWatchAd(); });
@@ -99,6 +103,7 @@ void Main::describe(engine::Description& d) {
     d.step("SayUp", [this] { SayUp(); });
     d.step("IncrementPushupCounter", [this] { IncrementPushupCounter(); });
     d.step("MetronomeTick", [this] { MetronomeTick(); });
+
 }
 
 }  // namespace pm::app

@@ -45,6 +45,7 @@ void Main::SubmitStats() {
                         "the total " + std::to_string(base) + " + " + std::to_string(count) +
                             " does not fit 32 bits");
     NewEntry(path, *total);
+    offerUndo(path, base, PushupInputField->text());
 
     if (dayChanged) {
         dateString = today;
@@ -81,6 +82,7 @@ void Main::onSubmitManual() {
     // Into the day the app is on, before the day is checked: across midnight a manual count
     // still lands in the previous day's log.
     writeEntry(dayLogPathOf(dateString), *total, ManualInputField->text(), s.clock->localNow());
+    offerUndo(dayLogPathOf(dateString), numPushups, ManualInputField->text());
     numPushups = *total;
     storeOptional("last manual count",
                   [&] { s.prefs->setInt(std::string(core::prefs::kManualInput), count); });
