@@ -1,12 +1,11 @@
 #include "core/day_log_edit.hpp"
 
-#include <chrono>
 #include <limits>
 #include <stdexcept>
-#include <system_error>
 
 #include "core/day_log.hpp"
 #include "core/file_io.hpp"
+#include "core/file_times.hpp"
 
 namespace pm::core {
 
@@ -67,17 +66,9 @@ bool rewriteDayLogInPlace(const std::filesystem::path& path,
         haveTime = false;  // the write below says what is wrong with the file
     }
     writeAllTextAtomic(path, joinLines(lines));
-    if (!haveTime) return false;
-    using namespace std::chrono;
-    const sys_time<nanoseconds> created{nanoseconds{createdNs}};
-    std::error_code ec;
-    // The status-change time moves with this call, but the creation time is the earlier of the
-    // two, so the old time is what readers see.
-    std::filesystem::last_write_time(
-        path,
-        time_point_cast<std::filesystem::file_time_type::duration>(file_clock::from_sys(created)),
-        ec);
-    return !ec;
+    // The status-change time moves with this, but the creation time is the earlier of the two,
+    // so the old time is what readers see.
+    return haveTime && setModificationTime(path, createdNs);
 }
 
 }  // namespace pm::core

@@ -1,0 +1,162 @@
+#include "core/backup_restore.hpp"
+
+#include <set>
+
+#include "core/backup_merge.hpp"
+#include "core/day_key.hpp"
+#include "core/day_log.hpp"
+#include "core/file_io.hpp"
+#include "core/file_times.hpp"
+
+namespace pm::core {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> linesOfBytes(const std::vector<std::uint8_t>& data) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        const char c = static_cast<char>(data[i]);
+        if (c == '\n' || c == '\r') {
+            lines.push_back(std::move(line));
+            line.clear();
+            if (c == '\r' && i + 1 < data.size() && data[i + 1] == '\n') ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    // A leading byte-order mark, as a text reader drops it.
+    if (!lines.empty() && lines[0].starts_with("\xEF\xBB\xBF")) lines[0].erase(0, 3);
+    return lines;
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+// The device's file at `path`, if there is one; a folder, a link to nowhere, a FIFO is one that
+// cannot be read, never one to write over.
+bool deviceHas(const fs::path& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    if (ec || status.type() == fs::file_type::not_found) return false;
+    if (!fs::is_regular_file(path, ec))
+        throw BackupError("'" + path.filename().string() + "' on this device is not a file");
+    return true;
+}
+
+[[noreturn]] void unreadable(const fs::path& path, const std::exception& e) {
+    throw BackupError("'" + path.filename().string() + "' on this device cannot be read (" +
+                      reasonOf(e) + ")");
+}
+
+}  // namespace
+
+RestorePlan planRestore(Backup backup, const fs::path& dataRoot, const CultureFormats& culture) {
+    RestorePlan plan;
+    const fs::path data = dataRoot / "Data";
+    const fs::path pics = dataRoot / "Pics";
+
+    for (BackupFile& day : backup.dayLogs) {
+        const fs::path path = data / day.day;
+        if (!deviceHas(path)) {
+            plan.writes.push_back({path, std::move(day.data), day.creationNs});
+            ++plan.daysAdded;
+            continue;
+        }
+        std::vector<std::string> device;
+        std::int64_t created = 0;
+        try {
+            device = readDayLogLines(path.string());
+            created = creationTimeUtc(path);
+        } catch (const std::exception& e) {
+            unreadable(path, e);
+        }
+        MergedDay merged;
+        try {
+            merged = mergeDayLogs(device, linesOfBytes(day.data), culture);
+        } catch (const std::overflow_error&) {
+            throw BackupError("the day " + day.day + " would have a total past 2147483647");
+        }
+        if (!merged.changed) {
+            ++plan.daysSame;
+            continue;
+        }
+        plan.writes.push_back({path, bytesOf(joinLines(merged.lines)), std::min(created, day.creationNs)});
+        ++plan.daysMerged;
+        plan.entriesAdded += merged.added;
+    }
+
+    // A photo's rotation goes with the photo that stays.
+    std::set<std::string> keptPhotos;
+    for (BackupFile& photo : backup.photos) {
+        const fs::path path = pics / (photo.day + ".png");
+        if (deviceHas(path)) {
+            std::int64_t created = 0;
+            try {
+                created = creationTimeUtc(path);
+            } catch (const std::exception& e) {
+                unreadable(path, e);
+            }
+            if (created >= photo.creationNs) {
+                keptPhotos.insert(photoRotationKey(photo.day));
+                ++plan.photosKept;
+                continue;
+            }
+        }
+        plan.writes.push_back({path, std::move(photo.data), photo.creationNs});
+        ++plan.photosTaken;
+    }
+    for (BackupPref& pref : backup.prefs)
+        if (!keptPhotos.contains(pref.key)) plan.prefs.push_back(std::move(pref));
+
+    if (backup.reminderSettings) {
+        const fs::path path = dataRoot / "NotificationSettings.txt";
+        (void)deviceHas(path);  // a folder in its place refuses the restore here, not half-way
+        plan.writes.push_back({path, std::move(backup.reminderSettings->data),
+                               backup.reminderSettings->creationNs});
+        plan.reminderSettings = true;
+    }
+    return plan;
+}
+
+std::size_t writeRestore(const RestorePlan& plan, const fs::path& dataRoot) {
+    std::size_t written = 0;
+    std::size_t untimed = 0;
+    try {
+        fs::create_directories(dataRoot / "Data");
+        fs::create_directories(dataRoot / "Pics");
+        for (const PlannedWrite& w : plan.writes) {
+            writeAllBytesAtomic(w.path, w.data);
+            ++written;
+            if (!setModificationTime(w.path, w.creationNs)) ++untimed;
+        }
+    } catch (const std::exception& e) {
+        throw RestoreWriteError(e.what(), written, reasonOf(e));
+    }
+    return untimed;
+}
+
+std::string restoreSummary(const RestorePlan& plan) {
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::vector<std::string> parts;
+    if (plan.daysAdded) parts.push_back(count(plan.daysAdded, "day added", "days added"));
+    if (plan.daysMerged)
+        parts.push_back(count(plan.daysMerged, "day merged", "days merged") + " (" +
+                        count(plan.entriesAdded, "entry", "entries") + " added)");
+    if (plan.photosTaken) parts.push_back(count(plan.photosTaken, "photo", "photos"));
+    if (plan.photosKept)
+        parts.push_back(count(plan.photosKept, "newer photo kept", "newer photos kept"));
+    if (!plan.prefs.empty() || plan.reminderSettings) parts.push_back("settings");
+    if (parts.empty()) return "nothing new: this device already has all of it";
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];
+    return text;
+}
+
+}  // namespace pm::core
