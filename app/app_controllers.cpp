@@ -4,6 +4,7 @@
 
 #include "app/daily_log/main.hpp"
 #include "app/gif_sample/gif_sample.hpp"
+#include "app/history/backup_manager.hpp"
 #include "app/history/day_editor.hpp"
 #include "app/intro_ads/intro.hpp"
 #include "app/over_app/ad_panels.hpp"
@@ -32,6 +33,7 @@ engine::ControllerRegistry appControllers() {
     registry["AdPanels"] = [] { return std::make_unique<AdPanels>(); };
     registry["QuitQuestion"] = [] { return std::make_unique<QuitQuestion>(); };
     registry["DayEditor"] = [] { return std::make_unique<DayEditor>(); };
+    registry["BackupManager"] = [] { return std::make_unique<BackupManager>(); };
     return registry;
 }
 

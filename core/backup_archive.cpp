@@ -73,12 +73,13 @@ std::vector<std::string_view> linesOf(std::string_view text) {
 std::string prefsText(const std::vector<BackupPref>& prefs) {
     std::string text;
     for (const BackupPref& p : prefs) {
-        if (!isPlainKey(p.key)) throw BackupError("the preference '" + p.key + "' has no plain key");
+        if (!isPlainKey(p.key))
+            throw BackupError("the preference '" + p.key + "' has no plain key");
         if (const auto* i = std::get_if<std::int32_t>(&p.value))
             text += "int " + p.key + " " + std::to_string(*i) + "\n";
         else
-            text += "float " + p.key + " " + hex32(std::bit_cast<std::uint32_t>(std::get<float>(p.value))) +
-                    "\n";
+            text += "float " + p.key + " " +
+                    hex32(std::bit_cast<std::uint32_t>(std::get<float>(p.value))) + "\n";
     }
     return text;
 }
@@ -91,7 +92,8 @@ std::vector<BackupPref> parsePrefs(std::string_view text) {
             throw BackupError("the file is damaged (a preference line does not read)");
         if (f[0] == "int") {
             std::int32_t v = 0;
-            if (!parseNumber(f[2], v)) throw BackupError("the file is damaged (a preference does not read)");
+            if (!parseNumber(f[2], v))
+                throw BackupError("the file is damaged (a preference does not read)");
             prefs.push_back({std::string(f[1]), v});
         } else if (f[0] == "float" && f[2].size() == 8) {
             std::uint32_t bits = 0;
@@ -198,7 +200,8 @@ Backup readBackup(std::span<const std::uint8_t> bytes) {
         if (name == kPrefsName) {
             if (e.data.size() > kMaxPrefsBytes)
                 throw BackupError("the file is damaged (its preferences are too large)");
-            backup.prefs = parsePrefs({reinterpret_cast<const char*>(e.data.data()), e.data.size()});
+            backup.prefs =
+                parsePrefs({reinterpret_cast<const char*>(e.data.data()), e.data.size()});
             havePrefs = true;
         } else if (name == kReminderName) {
             if (e.data.size() > kMaxReminderSettingsBytes)
@@ -206,22 +209,25 @@ Backup readBackup(std::span<const std::uint8_t> bytes) {
             backup.reminderSettings = BackupFile{"", std::move(e.data), l.creationNs};
         } else if (name.starts_with("Data/") && isDayKey(name.substr(5))) {
             if (e.data.size() > kMaxDayLogBytes)
-                throw BackupError("the file is damaged (the day log '" + e.name + "' is too large)");
-            backup.dayLogs.push_back({std::string(name.substr(5)), std::move(e.data), l.creationNs});
+                throw BackupError("the file is damaged (the day log '" + e.name +
+                                  "' is too large)");
+            backup.dayLogs.push_back(
+                {std::string(name.substr(5)), std::move(e.data), l.creationNs});
         } else if (name.starts_with("Pics/") && name.ends_with(".png") && name.size() == 19 &&
                    isDayKey(name.substr(5, 10))) {
             if (e.data.size() < kPngSignature.size() ||
-                !std::equal(kPngSignature.begin(), kPngSignature.end(), e.data.begin(),
-                            [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
+                !std::equal(
+                    kPngSignature.begin(), kPngSignature.end(), e.data.begin(),
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; }))
                 throw BackupError("the file is damaged (the photo '" + e.name + "' is no PNG)");
-            backup.photos.push_back({std::string(name.substr(5, 10)), std::move(e.data), l.creationNs});
+            backup.photos.push_back(
+                {std::string(name.substr(5, 10)), std::move(e.data), l.creationNs});
         } else {
             throw BackupError("the file is not a Pressmark backup (it holds '" + e.name + "')");
         }
     }
     for (const auto& [name, l] : listed)
-        if (!l.seen)
-            throw BackupError("the file is damaged (the entry '" + name + "' is missing)");
+        if (!l.seen) throw BackupError("the file is damaged (the entry '" + name + "' is missing)");
     if (!havePrefs) throw BackupError("the file is damaged (its preferences are missing)");
     return backup;
 }

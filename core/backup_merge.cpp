@@ -22,12 +22,13 @@ std::string identity(const std::string& line, const CultureFormats& culture) {
 
 }  // namespace
 
-MergedDay mergeDayLogs(const std::vector<std::string>& device, const std::vector<std::string>& backup,
-                       const CultureFormats& culture) {
+MergedDay mergeDayLogs(const std::vector<std::string>& device,
+                       const std::vector<std::string>& backup, const CultureFormats& culture) {
     MergedDay merged;
     merged.lines = device.empty() ? std::vector<std::string>{"0"} : device;
     std::map<std::string, std::size_t> have;
-    for (std::size_t i = 1; i < merged.lines.size(); ++i) ++have[identity(merged.lines[i], culture)];
+    for (std::size_t i = 1; i < merged.lines.size(); ++i)
+        ++have[identity(merged.lines[i], culture)];
     for (std::size_t i = 1; i < backup.size(); ++i) {
         auto& n = have[identity(backup[i], culture)];
         if (n > 0) {

@@ -85,7 +85,8 @@ RestorePlan planRestore(Backup backup, const fs::path& dataRoot, const CultureFo
             ++plan.daysSame;
             continue;
         }
-        plan.writes.push_back({path, bytesOf(joinLines(merged.lines)), std::min(created, day.creationNs)});
+        plan.writes.push_back(
+            {path, bytesOf(joinLines(merged.lines)), std::min(created, day.creationNs)});
         ++plan.daysMerged;
         plan.entriesAdded += merged.added;
     }
@@ -101,9 +102,10 @@ RestorePlan planRestore(Backup backup, const fs::path& dataRoot, const CultureFo
             } catch (const std::exception& e) {
                 unreadable(path, e);
             }
+            // The same time is the same photo, restored before: nothing to say about it.
             if (created >= photo.creationNs) {
                 keptPhotos.insert(photoRotationKey(photo.day));
-                ++plan.photosKept;
+                ++(created == photo.creationNs ? plan.photosSame : plan.photosKept);
                 continue;
             }
         }
@@ -116,8 +118,8 @@ RestorePlan planRestore(Backup backup, const fs::path& dataRoot, const CultureFo
     if (backup.reminderSettings) {
         const fs::path path = dataRoot / "NotificationSettings.txt";
         (void)deviceHas(path);  // a folder in its place refuses the restore here, not half-way
-        plan.writes.push_back({path, std::move(backup.reminderSettings->data),
-                               backup.reminderSettings->creationNs});
+        plan.writes.push_back(
+            {path, std::move(backup.reminderSettings->data), backup.reminderSettings->creationNs});
         plan.reminderSettings = true;
     }
     return plan;

@@ -34,7 +34,8 @@ struct RestorePlan {
     std::size_t entriesAdded = 0;  // into merged days
     std::size_t daysSame = 0;      // days both sides had alike
     std::size_t photosTaken = 0;
-    std::size_t photosKept = 0;  // the device's was newer (or the same)
+    std::size_t photosKept = 0;  // the device's was newer
+    std::size_t photosSame = 0;  // the device's is the backup's (restored before)
     bool reminderSettings = false;
 };
 

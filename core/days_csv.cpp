@@ -35,7 +35,7 @@ std::string daysCsv(std::vector<CsvDay> days, const CultureFormats& culture) {
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    std::string csv = "date,total,count,time\r\n";
+    std::string csv = "date,total,count,time\n";
     for (const auto& [number, day] : ordered) {
         const auto& lines = day->lines;
         std::int32_t total = 0;
@@ -45,7 +45,7 @@ std::string daysCsv(std::vector<CsvDay> days, const CultureFormats& culture) {
             total = recountedTotal(lines, culture);
         }
         const std::string prefix = isoDate(number) + "," + std::to_string(total) + ",";
-        if (lines.size() < 2) csv += prefix + ",\r\n";
+        if (lines.size() < 2) csv += prefix + ",\n";
         for (std::size_t i = 1; i < lines.size(); ++i) {
             const std::string& line = lines[i];
             const auto semicolon = line.find(';');
@@ -55,8 +55,9 @@ std::string daysCsv(std::vector<CsvDay> days, const CultureFormats& culture) {
             } catch (const FormatError&) {
                 // Kept as it stands: the spreadsheet shows what the log holds.
             }
-            const std::string time = semicolon == std::string::npos ? "" : line.substr(semicolon + 1);
-            csv += prefix + field(count) + "," + field(time) + "\r\n";
+            const std::string time =
+                semicolon == std::string::npos ? "" : line.substr(semicolon + 1);
+            csv += prefix + field(count) + "," + field(time) + "\n";
         }
     }
     return csv;

@@ -9,7 +9,7 @@
 //
 // The date is ISO (every spreadsheet reads it), the total and counts plain whole numbers; a day
 // without entries has one row with its total alone. Fields are quoted where they need it
-// (RFC 4180).
+// (RFC 4180, with line feeds).
 
 #include <string>
 #include <vector>

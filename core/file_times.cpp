@@ -10,8 +10,8 @@ bool setModificationTime(const std::filesystem::path& path, std::int64_t unixNan
     const sys_time<nanoseconds> when{nanoseconds{unixNanos}};
     std::error_code ec;
     std::filesystem::last_write_time(
-        path, time_point_cast<std::filesystem::file_time_type::duration>(file_clock::from_sys(when)),
-        ec);
+        path,
+        time_point_cast<std::filesystem::file_time_type::duration>(file_clock::from_sys(when)), ec);
     return !ec;
 }
 

@@ -14,7 +14,7 @@ constexpr std::uint32_t kEndSignature = 0x06054b50;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kCentralHeaderSize = 46;
 constexpr std::size_t kEndSize = 22;
-constexpr std::uint16_t kVersionNeeded = 10;          // 1.0: stored entries
+constexpr std::uint16_t kVersionNeeded = 10;             // 1.0: stored entries
 constexpr std::uint16_t kVersionMadeBy = (3 << 8) | 20;  // Unix, 2.0: the mode is in the attributes
 constexpr std::uint16_t kUtf8Names = 1 << 11;
 constexpr std::uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;  // 1980-01-01: entries carry no time
@@ -37,7 +37,8 @@ struct Reader {
         return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
     }
     [[nodiscard]] std::uint32_t u32(std::size_t at) const {
-        return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
+        return static_cast<std::uint32_t>(bytes[at]) |
+               (static_cast<std::uint32_t>(bytes[at + 1]) << 8) |
                (static_cast<std::uint32_t>(bytes[at + 2]) << 16) |
                (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
     }
@@ -52,7 +53,8 @@ struct Reader {
 bool isSafeEntryName(std::string_view name) {
     if (name.empty() || name.front() == '/') return false;
     for (const char c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '\\' || c == ':') return false;
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '\\' || c == ':')
+            return false;
     std::size_t start = 0;
     while (start <= name.size()) {
         const std::size_t end = std::min(name.find('/', start), name.size());
@@ -134,7 +136,8 @@ std::vector<ZipEntry> readZip(std::span<const std::uint8_t> bytes, const ZipLimi
     // The end record is the last thing in the file, followed only by its comment.
     std::size_t end = std::string::npos;
     if (bytes.size() >= kEndSize) {
-        const std::size_t lowest = bytes.size() > kEndSize + 0xFFFF ? bytes.size() - kEndSize - 0xFFFF : 0;
+        const std::size_t lowest =
+            bytes.size() > kEndSize + 0xFFFF ? bytes.size() - kEndSize - 0xFFFF : 0;
         for (std::size_t at = bytes.size() - kEndSize + 1; at-- > lowest;) {
             if (r.u32(at) == kEndSignature && at + kEndSize + r.u16(at + 20) == bytes.size()) {
                 end = at;
@@ -213,8 +216,9 @@ std::vector<ZipEntry> readZip(std::span<const std::uint8_t> bytes, const ZipLimi
             damaged("the entry '" + name + "' runs past its end");
         if (r.u16(offset + 8) != method || r.u32(offset + 14) != crc ||
             r.u32(offset + 18) != packed || r.u32(offset + 22) != size || localName != nameLength ||
-            std::string_view(reinterpret_cast<const char*>(bytes.data() + offset + kLocalHeaderSize),
-                             localName) != name)
+            std::string_view(
+                reinterpret_cast<const char*>(bytes.data() + offset + kLocalHeaderSize),
+                localName) != name)
             damaged("the entry '" + name + "' does not match the directory");
         const auto content = bytes.subspan(data, size);
         if (crc32(content) != crc) damaged("the checksum of '" + name + "' does not match");

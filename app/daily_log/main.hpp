@@ -80,6 +80,9 @@ class Main final : public engine::Controller {
     // A day's log was changed outside a recording (an edit): when it is the day the app is on,
     // its total is read again and the home texts follow.
     void dayLogChanged(const std::string& path);
+    // Preferences were replaced (a restore): the goal is read again; the tempo settings wait
+    // for the next start, as they are read only there.
+    void settingsRestored();
 
     // --- Undo of the entry just added (app/daily_log/main_undo.cpp) ---
     void UndoLastEntry();

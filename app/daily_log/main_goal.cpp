@@ -20,6 +20,11 @@ void Main::restoreGoal() {
     }
 }
 
+void Main::settingsRestored() {
+    restoreGoal();
+    refreshHomeTexts();
+}
+
 void Main::OnGoalChange() {
     const auto& s = services();
     std::int32_t goal = 0;

@@ -201,7 +201,8 @@ void SimWorld::expect(const Command& c) {
         need(3, "selected NAME");
         const std::string found = engine().scene().selectedName();
         if (found != w[2].text) fail("selected " + w[2].text, found.empty() ? "none" : found);
-    } else if (!expectDevice(c) && !expectLayout(c) && !expectMedia(c) && !expectSharing(c)) {
+    } else if (!expectDevice(c) && !expectLayout(c) && !expectMedia(c) && !expectSharing(c) &&
+               !expectFiles(c)) {
         throw ScriptError(c.line, "unknown expectation '" + what + "'");
     }
 }

@@ -292,6 +292,7 @@ void SimWorld::run(const Command& c) {
         makeReadOnly(folder);
     } else if (verb == "file" || verb == "photo" || verb == "mtime") {
         seedFile(c);
+    } else if (fileCommand(c)) {
     } else if (verb == "cameras") {
         need(2, "cameras N");
         device_.camera.setCount(intOf(w[1], c.line));

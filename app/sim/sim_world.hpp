@@ -5,6 +5,7 @@
 // The commands, one a line, are listed in docs/scenarios.md; add new ones there.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -60,6 +61,10 @@ class SimWorld {
     // Written GIFs, read back with giflib.
     bool expectMedia(const Command& c);
     void seedFile(const Command& c);
+    // copy, wipe, stop, truncate, flip (sim_files.cpp); false when `c` is none of them.
+    bool fileCommand(const Command& c);
+    // expect same (sim_files.cpp); false when `c` is not it.
+    bool expectFiles(const Command& c);
     void generate(const Command& c);  // sim_generate.cpp
     void callHandler(const Command& c);  // sim_targets.cpp
     void dump() const;

@@ -74,8 +74,7 @@ TEST(Backup, RefusesWhatIsNotACompleteBackupOfThisApp) {
         {"another zip", writeZip({{"readme.txt", bytesOf("hi")}}), "has no manifest"},
         {"another app's manifest", withEntries([](auto& e) { e[0].data = bytesOf("Other 1\n"); }),
          "another's"},
-        {"a newer format",
-         withEntries([](auto& e) {
+        {"a newer format", withEntries([](auto& e) {
              std::string m(e[0].data.begin(), e[0].data.end());
              m.replace(m.find(" 1\n"), 3, " 2\n");
              e[0].data = bytesOf(m);
@@ -84,8 +83,9 @@ TEST(Backup, RefusesWhatIsNotACompleteBackupOfThisApp) {
         {"an entry changed after the manifest",
          withEntries([](auto& e) { e[1].data = bytesOf("99\n"); }), "not as its manifest says"},
         {"an entry missing", withEntries([](auto& e) { e.erase(e.begin() + 2); }), "is missing"},
-        {"an entry not listed",
-         withEntries([](auto& e) { e.push_back({"Data/07.03.2021", bytesOf("0")}); }),
+        {"an entry not listed", withEntries([](auto& e) {
+             e.push_back({"Data/07.03.2021", bytesOf("0")});
+         }),
          "not in its manifest"},
     };
     for (const auto& c : cases) {
@@ -117,18 +117,42 @@ TEST(BackupMerge, KeepsEveryEntryOfBothSidesOnceAndRecounts) {
         bool changed;
     };
     const Case cases[] = {
-        {"the same day", {"35", "25;07:05PM", "10;07:07PM"}, {"35", "25;07:05PM", "10;07:07PM"},
-         {"35", "25;07:05PM", "10;07:07PM"}, 0, false},
-        {"overlapping", {"35", "25;07:05PM", "10;07:07PM"}, {"30", "10;07:07PM", "20;09:00PM"},
-         {"55", "25;07:05PM", "10;07:07PM", "20;09:00PM"}, 1, true},
-        {"same count, another time", {"5", "5;08:00AM"}, {"5", "5;08:01AM"},
-         {"10", "5;08:00AM", "5;08:01AM"}, 1, true},
-        {"a count written otherwise is the same", {"25", "025;07:05PM"}, {"25", "25;07:05PM"},
-         {"25", "025;07:05PM"}, 0, false},
-        {"twice on one side stays twice", {"10", "5;08:00AM"}, {"10", "5;08:00AM", "5;08:00AM"},
-         {"10", "5;08:00AM", "5;08:00AM"}, 1, true},
-        {"the device's damaged total is recounted", {"lots", "5;08:00AM"}, {"5", "5;08:00AM"},
-         {"5", "5;08:00AM"}, 0, true},
+        {"the same day",
+         {"35", "25;07:05PM", "10;07:07PM"},
+         {"35", "25;07:05PM", "10;07:07PM"},
+         {"35", "25;07:05PM", "10;07:07PM"},
+         0,
+         false},
+        {"overlapping",
+         {"35", "25;07:05PM", "10;07:07PM"},
+         {"30", "10;07:07PM", "20;09:00PM"},
+         {"55", "25;07:05PM", "10;07:07PM", "20;09:00PM"},
+         1,
+         true},
+        {"same count, another time",
+         {"5", "5;08:00AM"},
+         {"5", "5;08:01AM"},
+         {"10", "5;08:00AM", "5;08:01AM"},
+         1,
+         true},
+        {"a count written otherwise is the same",
+         {"25", "025;07:05PM"},
+         {"25", "25;07:05PM"},
+         {"25", "025;07:05PM"},
+         0,
+         false},
+        {"twice on one side stays twice",
+         {"10", "5;08:00AM"},
+         {"10", "5;08:00AM", "5;08:00AM"},
+         {"10", "5;08:00AM", "5;08:00AM"},
+         1,
+         true},
+        {"the device's damaged total is recounted",
+         {"lots", "5;08:00AM"},
+         {"5", "5;08:00AM"},
+         {"5", "5;08:00AM"},
+         0,
+         true},
         {"an empty device file", {}, {"4", "4;08:00AM"}, {"4", "4;08:00AM"}, 1, true},
     };
     for (const auto& c : cases) {
@@ -137,8 +161,9 @@ TEST(BackupMerge, KeepsEveryEntryOfBothSidesOnceAndRecounts) {
         EXPECT_EQ(m.added, c.added) << c.what;
         EXPECT_EQ(m.changed, c.changed) << c.what;
     }
-    EXPECT_THROW((void)mergeDayLogs({"2147483647", "2147483647;01:00AM"}, {"1", "1;02:00AM"}, culture),
-                 std::overflow_error);
+    EXPECT_THROW(
+        (void)mergeDayLogs({"2147483647", "2147483647;01:00AM"}, {"1", "1;02:00AM"}, culture),
+        std::overflow_error);
 }
 
 class BackupRestore : public ::testing::Test {
@@ -197,11 +222,11 @@ TEST(DaysCsv, OneRowPerEntryInCalendarOrder) {
                                      {"07.03.2021", {"3", "3;a \"b\", c"}}},
                                     culture);
     EXPECT_EQ(csv,
-              "date,total,count,time\r\n"
-              "2021-03-05,25,25,07:05PM\r\n"
-              "2021-03-05,25,x,07:07PM\r\n"
-              "2021-03-06,0,,\r\n"
-              "2021-03-07,3,3,\"a \"\"b\"\", c\"\r\n");
+              "date,total,count,time\n"
+              "2021-03-05,25,25,07:05PM\n"
+              "2021-03-05,25,x,07:07PM\n"
+              "2021-03-06,0,,\n"
+              "2021-03-07,3,3,\"a \"\"b\"\", c\"\n");
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ Bytes patched(Bytes zip, std::string_view from, std::string_view to) {
 // The first directory record's offset.
 std::size_t centralStart(const Bytes& zip) {
     const std::size_t end = zip.size() - 22;
-    return static_cast<std::size_t>(zip[end + 16]) | (static_cast<std::size_t>(zip[end + 17]) << 8) |
+    return static_cast<std::size_t>(zip[end + 16]) |
+           (static_cast<std::size_t>(zip[end + 17]) << 8) |
            (static_cast<std::size_t>(zip[end + 18]) << 16);
 }
 
@@ -77,12 +78,14 @@ TEST(Zip, RefusesEveryDamagedTruncatedOrForeignFileWithItsReason) {
     };
     const Case cases[] = {
         {"empty", [] { return Bytes{}; }, "not a zip file"},
-        {"a PNG", [] { return Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13,
-                                    'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 2}; },
+        {"a PNG",
+         [] {
+             return Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I',
+                          'H',  'D', 'R', 0,   0,    0,    1,    0,    0, 0, 1, 8,  2};
+         },
          "not a zip file"},
         {"text", [] { return bytesOf(std::string(100, 'x')); }, "not a zip file"},
-        {"cut in its directory", [&] { return Bytes(good.begin(), good.end() - 30); },
-         "truncated"},
+        {"cut in its directory", [&] { return Bytes(good.begin(), good.end() - 30); }, "truncated"},
         {"cut in the first entry", [&] { return Bytes(good.begin(), good.begin() + 40); },
          "truncated"},
         {"a byte of data changed",

@@ -1,0 +1,53 @@
+#pragma once
+// BackupManager: the Backup view, reached from History and About. "Back up" writes every day
+// log, photo, preference and the reminder settings into one zip in the gallery folder; "Restore"
+// merges such a file (any of the zips in that folder, chosen in the drop-down) into this
+// device's data; "Export CSV" writes the daily totals and sessions for spreadsheets beside them.
+//
+//   app/history/backup_manager.cpp   the view, the backup and the CSV
+//   app/history/backup_restore.cpp   the restore
+//
+// A restore reads and checks the whole file and this device's files it touches before it
+// writes anything; a refused file changes nothing and the user is told why.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/backup_archive.hpp"
+#include "engine/controller.hpp"
+#include "engine/widgets.hpp"
+
+namespace pm::app {
+
+class Main;
+
+class BackupManager final : public engine::Controller {
+  public:
+    void describe(engine::Description& d) override;
+    // The view was shown: the backups in the gallery folder, newest first.
+    void onEnable() override;
+
+    void MakeBackup();
+    void ExportCsv();
+    void Restore();
+    void ListBackups();
+
+    Main* m = nullptr;
+    engine::Dropdown* BackupDropdown = nullptr;
+    engine::Label* StatusText = nullptr;
+    engine::Button* RestoreButton = nullptr;
+
+  private:
+    // The preferences a backup carries: the app's keys and each day's photo rotation.
+    [[nodiscard]] std::vector<core::BackupPref> currentPrefs(
+        const std::vector<std::string>& days) const;
+    // Says it as a toast and in the status line, and logs it.
+    void say(const std::string& text, const std::string& logLine);
+    [[nodiscard]] std::filesystem::path galleryFile(const std::string& prefix,
+                                                    const std::string& extension) const;
+
+    std::vector<std::filesystem::path> backups_;  // as the drop-down lists them
+};
+
+}  // namespace pm::app

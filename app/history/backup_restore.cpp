@@ -1,0 +1,87 @@
+// Restoring the backup chosen in the drop-down. Nothing is written until the whole file and the
+// device's files it meets have been read and checked; then each file is replaced atomically.
+#include <variant>
+
+#include "app/daily_log/main.hpp"
+#include "app/history/backup_manager.hpp"
+#include "core/backup_restore.hpp"
+#include "core/day_key.hpp"
+#include "core/file_io.hpp"
+
+namespace pm::app {
+
+namespace fs = std::filesystem;
+
+void BackupManager::Restore() {
+    const auto& s = services();
+    const auto index = static_cast<std::size_t>(std::max(BackupDropdown->value(), 0));
+    if (index >= backups_.size()) {
+        say("No backup to restore: put one in " + s.paths.gallery.string(), "restore: none listed");
+        return;
+    }
+    const fs::path file = backups_[index];
+    const std::string name = file.filename().string();
+    const auto refuse = [&](const std::string& reason) {
+        say("Not restored: " + reason + ". Nothing was changed.",
+            "restore of " + file.string() + " refused: " + reason);
+    };
+
+    core::RestorePlan plan;
+    try {
+        // Not a FIFO or a folder that would block or fail the read half-way.
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) {
+            refuse(name + " is not a file");
+            return;
+        }
+        const std::string bytes = core::readAllText(file, core::kMaxBackupBytes);
+        const std::span<const std::uint8_t> view(
+            reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        plan = core::planRestore(core::readBackup(view), s.paths.dataRoot, *s.culture);
+    } catch (const core::BackupError& e) {
+        refuse(e.what());
+        return;
+    } catch (const std::exception& e) {
+        refuse(name + " cannot be read (" + core::reasonOf(e) + ")");
+        return;
+    }
+
+    try {
+        if (const std::size_t untimed = core::writeRestore(plan, s.paths.dataRoot))
+            s.log->log("restore: " + std::to_string(untimed) + " files could not keep their time");
+    } catch (const core::RestoreWriteError& e) {
+        say("Restore stopped after " + std::to_string(e.written) + " of " +
+                std::to_string(plan.writes.size()) + " files (" + e.reason +
+                "); what was restored stays, and restoring again finishes it",
+            std::string("restore: ") + e.what());
+        m->dayLogChanged(
+            core::dayLogPath(core::dataFolderPath(s.paths.dataRoot.string()), m->dateString));
+        return;
+    }
+    std::size_t unstored = 0;
+    std::string unstoredReason;
+    for (const core::BackupPref& p : plan.prefs) {
+        try {
+            if (const auto* i = std::get_if<std::int32_t>(&p.value))
+                s.prefs->setInt(p.key, *i);
+            else
+                s.prefs->setFloat(p.key, std::get<float>(p.value));
+        } catch (const std::exception& e) {
+            ++unstored;
+            unstoredReason = core::reasonOf(e);
+        }
+    }
+    m->dayLogChanged(
+        core::dayLogPath(core::dataFolderPath(s.paths.dataRoot.string()), m->dateString));
+    m->settingsRestored();
+
+    std::string text = "Restored from " + name + ": " + core::restoreSummary(plan);
+    if (unstored)
+        text +=
+            "; " + std::to_string(unstored) + " settings were not stored (" + unstoredReason + ")";
+    else if (!plan.prefs.empty() || plan.reminderSettings)
+        text += ". Tempo and reminder settings apply at the next start";
+    say(text, "restored " + file.string() + ": " + core::restoreSummary(plan));
+}
+
+}  // namespace pm::app
