@@ -7,6 +7,7 @@
 #include "core/day_log.hpp"
 #include "core/day_log_edit.hpp"
 #include "core/file_io.hpp"
+#include "core/message_catalog.hpp"
 
 namespace pm::app {
 namespace {
@@ -28,7 +29,8 @@ void Main::offerUndo(const std::string& path, std::int32_t totalBefore,
     }
     undoPath = path;
     undoTotalBefore = totalBefore;
-    UndoText->setText("Added " + countText + " push-ups");
+    UndoText->setText(
+        core::fillIn(services().tr("Added {count} push-ups"), {{"count", countText}}));
     UndoBar->setShown(true);
     startRoutine(hideUndoAfter(++undoOffer));
 }

@@ -88,7 +88,7 @@ void BackupManager::ListBackups() {
         services().log->log("backup: cannot list " + services().paths.gallery.string() + ": " +
                             e.what());
     }
-    if (names.empty()) names.push_back("No backup in the pictures folder");
+    if (names.empty()) names.push_back(services().tr("No backup in the pictures folder"));
     BackupDropdown->options = names;
     BackupDropdown->setValue(0);
     BackupDropdown->refreshShownValue();

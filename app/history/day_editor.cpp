@@ -8,14 +8,14 @@
 #include "core/day_log.hpp"
 #include "core/day_log_edit.hpp"
 #include "core/file_io.hpp"
+#include "core/message_catalog.hpp"
+#include "core/progress_days.hpp"
 #include "engine/scene.hpp"
 
 namespace pm::app {
 namespace {
 
 constexpr float kRowPitch = 130;
-constexpr char kDeleteText[] = "Delete";
-constexpr char kConfirmText[] = "Sure?";
 
 }  // namespace
 
@@ -47,13 +47,10 @@ void DayEditor::Open() {
                   "This day cannot be edited: its log cannot be read (" + core::reasonOf(e) + ")");
         throw;
     }
-    std::string date = dayName_;
-    try {
-        date = stats->FilenameToDateFormat(file);
-    } catch (const std::exception&) {
-        // A stray name is shown as it is.
-    }
-    TitleText->setText("Edit " + date);
+    // The day in the user's own date format; a stray name is shown as it is.
+    const auto day = core::dayNumberOfKey(dayName_);
+    const std::string date = day ? s.culture->shortDate(core::dateOfDayNumber(*day)) : dayName_;
+    TitleText->setText(core::fillIn(s.tr("Edit {date}"), {{"date", date}}));
     armed_.reset();
     showRows();
 }
@@ -68,7 +65,7 @@ void DayEditor::Close() {
 void DayEditor::showRows() {
     auto& sc = scene();
     sc.destroyChildren(*Rows);
-    TotalText->setText("Total: " + (lines_.empty() ? std::string() : lines_[0]) + " push-ups");
+    showTotal();
     const std::size_t entries = lines_.empty() ? 0 : lines_.size() - 1;
     Rows->rect.h = std::max(Rows->rect.h, kRowPitch * static_cast<float>(entries));
     for (std::size_t i = 0; i < entries; ++i) {
@@ -89,6 +86,11 @@ void DayEditor::showRows() {
         button.onClick.addListener([this, i, &button] { deleteEntry(i, button); },
                                    "DayEditor.deleteEntry");
     }
+}
+
+void DayEditor::showTotal() {
+    TotalText->setText(core::fillIn(services().tr("Total: {total} push-ups"),
+                                    {{"total", lines_.empty() ? std::string() : lines_[0]}}));
 }
 
 std::vector<std::string> DayEditor::currentLines() {
@@ -157,14 +159,14 @@ void DayEditor::changeCount(std::size_t entry, engine::TextField& field) {
         field.setText(old);  // the field shows what the log holds
         throw;
     }
-    TotalText->setText("Total: " + lines_[0] + " push-ups");
+    showTotal();
 }
 
 void DayEditor::deleteEntry(std::size_t entry, engine::Button& button) {
     if (armed_ != entry) {
         disarm();
         armed_ = entry;
-        if (engine::Label* label = button.label()) label->setText(kConfirmText);
+        if (engine::Label* label = button.label()) label->setText(services().tr("Sure?"));
         return;
     }
     armed_.reset();
@@ -177,7 +179,7 @@ void DayEditor::deleteEntry(std::size_t entry, engine::Button& button) {
     try {
         write(changed, "Deleted " + what);
     } catch (...) {
-        if (engine::Label* label = button.label()) label->setText(kDeleteText);
+        if (engine::Label* label = button.label()) label->setText(services().tr("Delete"));
         throw;
     }
     schedule("showRows", 0);
@@ -188,7 +190,7 @@ void DayEditor::disarm() {
     if (*armed_ < Rows->childCount())
         if (engine::Label* label =
                 static_cast<engine::Button&>(Rows->child(*armed_).child(2)).label())
-            label->setText(kDeleteText);
+            label->setText(services().tr("Delete"));
     armed_.reset();
 }
 

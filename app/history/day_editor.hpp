@@ -38,6 +38,7 @@ class DayEditor final : public engine::Controller {
 
   private:
     void showRows();
+    void showTotal();
     void changeCount(std::size_t entry, engine::TextField& field);
     void deleteEntry(std::size_t entry, engine::Button& button);
     // The day's lines as they are on disk now, refused (said, and the rows shown afresh) when
