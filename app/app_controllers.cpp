@@ -11,6 +11,7 @@
 #include "app/over_app/quit_question.hpp"
 #include "app/over_app/share_panel.hpp"
 #include "app/photos/camera_script.hpp"
+#include "app/photos/photo_ghost.hpp"
 #include "app/progress/progress_view.hpp"
 #include "app/reminders/notification_manager_script.hpp"
 #include "app/history/stats_manager.hpp"
@@ -34,6 +35,7 @@ engine::ControllerRegistry appControllers() {
     registry["QuitQuestion"] = [] { return std::make_unique<QuitQuestion>(); };
     registry["DayEditor"] = [] { return std::make_unique<DayEditor>(); };
     registry["BackupManager"] = [] { return std::make_unique<BackupManager>(); };
+    registry["PhotoGhost"] = [] { return std::make_unique<PhotoGhost>(); };
     return registry;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/daily_log/main.hpp"
 #include "app/history/show_toast.hpp"
+#include "app/photos/photo_ghost.hpp"
 #include "core/daily_goal.hpp"
 #include "core/day_key.hpp"
 #include "core/day_log.hpp"
@@ -25,7 +26,7 @@ constexpr std::string_view kIntKeys[] = {core::prefs::kMetronomeToggle,
                                          core::prefs::kDeviceId,
                                          core::kDailyGoalKey,
                                          core::kStreakAtGoalKey,
-                                         "GhostShown"};
+                                         kGhostShownKey};
 constexpr std::string_view kFloatKeys[] = {core::prefs::kAverageTime,
                                            core::prefs::kPreviewRotation};
 
