@@ -60,10 +60,11 @@ void BackupManager::onEnable() {
     ListBackups();
 }
 
-void BackupManager::say(const std::string& text, const std::string& logLine) {
+void BackupManager::say(const std::string& text, const std::string& logLine,
+                        const std::string& toast) {
     services().log->log(logLine);
     StatusText->setText(text);
-    ShowToast(*services().bridge, text);
+    ShowToast(*services().bridge, toast.empty() ? text : toast);
 }
 
 fs::path BackupManager::galleryFile(const std::string& prefix, const std::string& extension) const {
@@ -198,16 +199,17 @@ void BackupManager::MakeBackup() {
         core::writeAllBytesAtomic(file, bytes);
     } catch (const std::exception& e) {
         say("Not backed up: " + file.string() + " cannot be written (" + core::reasonOf(e) + ")",
-            std::string("backup: ") + e.what());
+            std::string("backup: ") + e.what(),
+            "Not backed up: the pictures folder cannot take it (" + core::reasonOf(e) + ")");
         return;
     }
-    std::string text = "Backup saved as " + file.string() + " (" +
-                       plural(backup.dayLogs.size(), "day", "days") + ", " +
-                       plural(backup.photos.size(), "photo", "photos") + ")";
+    std::string what = plural(backup.dayLogs.size(), "day", "days") + ", " +
+                       plural(backup.photos.size(), "photo", "photos");
     if (!leftOut.empty())
-        text += "; " + plural(leftOut.size(), "file", "files") + " could not be read and " +
+        what += "; " + plural(leftOut.size(), "file", "files") + " could not be read and " +
                 (leftOut.size() == 1 ? "is" : "are") + " left out";
-    say(text, "backup written to " + file.string());
+    say("Backup saved as " + file.string() + " (" + what + ")",
+        "backup written to " + file.string(), "Backup saved in the pictures folder (" + what + ")");
     ListBackups();
 }
 
@@ -236,13 +238,14 @@ void BackupManager::ExportCsv() {
         core::writeAllTextAtomic(file, core::daysCsv(days, *s.culture));
     } catch (const std::exception& e) {
         say("No CSV: " + file.string() + " cannot be written (" + core::reasonOf(e) + ")",
-            std::string("CSV: ") + e.what());
+            std::string("CSV: ") + e.what(),
+            "No CSV: the pictures folder cannot take it (" + core::reasonOf(e) + ")");
         return;
     }
-    std::string text =
-        "CSV of " + plural(days.size(), "day", "days") + " saved as " + file.string();
-    if (leftOut) text += "; " + plural(leftOut, "file", "files") + " could not be read";
-    say(text, "CSV written to " + file.string());
+    std::string what = plural(days.size(), "day", "days");
+    if (leftOut) what += "; " + plural(leftOut, "file", "files") + " could not be read";
+    say("CSV saved as " + file.string() + " (" + what + ")", "CSV written to " + file.string(),
+        "CSV saved in the pictures folder (" + what + ")");
 }
 
 }  // namespace pm::app

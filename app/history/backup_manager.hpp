@@ -42,8 +42,8 @@ class BackupManager final : public engine::Controller {
     // The preferences a backup carries: the app's keys and each day's photo rotation.
     [[nodiscard]] std::vector<core::BackupPref> currentPrefs(
         const std::vector<std::string>& days) const;
-    // Says it as a toast and in the status line, and logs it.
-    void say(const std::string& text, const std::string& logLine);
+    // Says it in the status line and logs it; the toast says `toast`, or the same when empty.
+    void say(const std::string& text, const std::string& logLine, const std::string& toast = {});
     [[nodiscard]] std::filesystem::path galleryFile(const std::string& prefix,
                                                     const std::string& extension) const;
 
