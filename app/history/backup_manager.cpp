@@ -44,6 +44,18 @@ std::string plural(std::size_t n, const char* one, const char* many) {
 
 }  // namespace
 
+bool BackupManager::isAppPref(const core::BackupPref& pref) {
+    const bool isInt = std::holds_alternative<std::int32_t>(pref.value);
+    if (std::find(std::begin(kIntKeys), std::end(kIntKeys), pref.key) != std::end(kIntKeys))
+        return isInt;
+    if (std::find(std::begin(kFloatKeys), std::end(kFloatKeys), pref.key) != std::end(kFloatKeys))
+        return !isInt;
+    const std::string_view suffix = core::prefs::kPhotoRotationSuffix;
+    return !isInt && pref.key.size() == core::kDayKeyLength + suffix.size() &&
+           pref.key.ends_with(suffix) &&
+           isDayKey(std::string_view(pref.key).substr(0, core::kDayKeyLength));
+}
+
 void BackupManager::describe(engine::Description& d) {
     d.bindController("m", m);
     d.bind("BackupDropdown", BackupDropdown);

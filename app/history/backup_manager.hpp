@@ -39,6 +39,9 @@ class BackupManager final : public engine::Controller {
     engine::Button* RestoreButton = nullptr;
 
   private:
+    // Whether a preference of a backup is one this app keeps, with its type: a restore stores
+    // no other (a backup's file is from outside the app).
+    [[nodiscard]] static bool isAppPref(const core::BackupPref& pref);
     // The preferences a backup carries: the app's keys and each day's photo rotation.
     [[nodiscard]] std::vector<core::BackupPref> currentPrefs(
         const std::vector<std::string>& days) const;

@@ -45,6 +45,10 @@ void BackupManager::Restore() {
         refuse(name + " cannot be read (" + core::reasonOf(e) + ")");
         return;
     }
+    const auto foreign =
+        std::erase_if(plan.prefs, [](const core::BackupPref& p) { return !isAppPref(p); });
+    if (foreign)
+        s.log->log("restore: " + std::to_string(foreign) + " unknown preferences left out");
 
     try {
         if (const std::size_t untimed = core::writeRestore(plan, s.paths.dataRoot))
