@@ -34,8 +34,10 @@ bool isDayKey(std::string_view name) {
     return name.size() == core::kDayKeyLength && core::dayNumberOfKey(name).has_value();
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) {
-    return {text.begin(), text.end()};
+// The file byte for byte (a text reader would drop a byte-order mark), refused past `maxBytes`.
+std::vector<std::uint8_t> bytesOfFile(const fs::path& path, std::uintmax_t maxBytes) {
+    if (fs::file_size(path) > maxBytes) throw std::runtime_error("larger than such a file can be");
+    return core::readAllBytes(path);
 }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -140,8 +142,7 @@ void BackupManager::MakeBackup() {
             }
             try {
                 backup.dayLogs.push_back(
-                    {f.name, bytesOf(core::readAllText(f.fullPath, core::kMaxDayLogBytes)),
-                     f.creationTimeNs});
+                    {f.name, bytesOfFile(f.fullPath, core::kMaxDayLogBytes), f.creationTimeNs});
                 days.push_back(f.name);
             } catch (const std::exception& e) {
                 s.log->log("backup: left out " + f.fullPath.string() + ": " + e.what());
@@ -194,9 +195,9 @@ void BackupManager::MakeBackup() {
     const fs::path reminders = s.paths.dataRoot / "NotificationSettings.txt";
     if (fs::is_regular_file(reminders, ec)) {
         try {
-            backup.reminderSettings = core::BackupFile{
-                "", bytesOf(core::readAllText(reminders, core::kMaxReminderSettingsBytes)),
-                core::creationTimeUtc(reminders)};
+            backup.reminderSettings =
+                core::BackupFile{"", bytesOfFile(reminders, core::kMaxReminderSettingsBytes),
+                                 core::creationTimeUtc(reminders)};
         } catch (const std::exception& e) {
             s.log->log("backup: left out " + reminders.string() + ": " + e.what());
             leftOut.push_back(reminders.filename().string());
