@@ -1,9 +1,9 @@
 #include "core/backup_archive.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -29,6 +29,19 @@ std::string hex32(std::uint32_t v) {
     char text[9];
     std::snprintf(text, sizeof text, "%08x", v);
     return text;
+}
+
+// A float's bits and back (memcpy rather than bit_cast, which not every library of the forms has).
+std::uint32_t bitsOf(float f) {
+    static_assert(sizeof(float) == sizeof(std::uint32_t));
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+float floatOf(std::uint32_t bits) {
+    float f = 0;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
 }
 
 bool isDayKey(std::string_view day) {
@@ -78,8 +91,7 @@ std::string prefsText(const std::vector<BackupPref>& prefs) {
         if (const auto* i = std::get_if<std::int32_t>(&p.value))
             text += "int " + p.key + " " + std::to_string(*i) + "\n";
         else
-            text += "float " + p.key + " " +
-                    hex32(std::bit_cast<std::uint32_t>(std::get<float>(p.value))) + "\n";
+            text += "float " + p.key + " " + hex32(bitsOf(std::get<float>(p.value))) + "\n";
     }
     return text;
 }
@@ -99,7 +111,7 @@ std::vector<BackupPref> parsePrefs(std::string_view text) {
             std::uint32_t bits = 0;
             if (!parseNumber(f[2], bits, 16))
                 throw BackupError("the file is damaged (a preference does not read)");
-            prefs.push_back({std::string(f[1]), std::bit_cast<float>(bits)});
+            prefs.push_back({std::string(f[1]), floatOf(bits)});
         } else {
             throw BackupError("the file is damaged (a preference line does not read)");
         }
