@@ -128,7 +128,7 @@ struct Listed {
 
 }  // namespace
 
-std::vector<std::uint8_t> writeBackup(const Backup& backup) {
+std::vector<std::uint8_t> writeBackup(Backup backup) {
     std::vector<ZipEntry> entries;
     std::string manifest = std::string(kManifestTitle) + std::to_string(kBackupFormat) + "\napp " +
                            backup.appVersion + "\n";
@@ -137,16 +137,17 @@ std::vector<std::uint8_t> writeBackup(const Backup& backup) {
                     " " + std::to_string(created) + "\n";
         entries.push_back({std::move(name), std::move(data)});
     };
-    for (const BackupFile& f : backup.dayLogs) {
+    // The files' bytes move into the entries: a year of photos is not held twice over.
+    for (BackupFile& f : backup.dayLogs) {
         if (!isDayKey(f.day)) throw BackupError("'" + f.day + "' is not a day");
-        add("Data/" + f.day, f.data, f.creationNs);
+        add("Data/" + f.day, std::move(f.data), f.creationNs);
     }
-    for (const BackupFile& f : backup.photos) {
+    for (BackupFile& f : backup.photos) {
         if (!isDayKey(f.day)) throw BackupError("'" + f.day + "' is not a day");
-        add("Pics/" + f.day + ".png", f.data, f.creationNs);
+        add("Pics/" + f.day + ".png", std::move(f.data), f.creationNs);
     }
     if (backup.reminderSettings)
-        add(std::string(kReminderName), backup.reminderSettings->data,
+        add(std::string(kReminderName), std::move(backup.reminderSettings->data),
             backup.reminderSettings->creationNs);
     add(std::string(kPrefsName), bytesOf(prefsText(backup.prefs)), 0);
     // The manifest comes first, so a reader knows what it holds before the rest.

@@ -57,7 +57,7 @@ inline constexpr std::size_t kMaxReminderSettingsBytes = std::size_t{64} << 10;
 
 // The backup's bytes. Throws BackupError for a day that is not a DayKey or a key that cannot
 // be written on a line of its own.
-[[nodiscard]] std::vector<std::uint8_t> writeBackup(const Backup& backup);
+[[nodiscard]] std::vector<std::uint8_t> writeBackup(Backup backup);
 
 // Throws BackupError, saying why, for anything that is not a complete, undamaged backup: not a
 // zip, no manifest or another app's, a newer format, an entry missing, unlisted or not as

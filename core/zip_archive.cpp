@@ -71,6 +71,9 @@ std::vector<std::uint8_t> writeZip(const std::vector<ZipEntry>& entries) {
     std::set<std::string_view> names;
     std::vector<std::uint8_t> out;
     std::vector<std::uint8_t> central;
+    std::size_t archiveSize = 22;
+    for (const ZipEntry& e : entries) archiveSize += 30 + 46 + 2 * e.name.size() + e.data.size();
+    out.reserve(archiveSize);
     for (const ZipEntry& e : entries) {
         if (!isSafeEntryName(e.name) || e.name.size() > 0xFFFF)
             throw ZipError("the entry name '" + e.name + "' is not a safe relative path");

@@ -206,8 +206,10 @@ void BackupManager::MakeBackup() {
     backup.prefs = currentPrefs(days);
 
     const fs::path file = galleryFile("Pressmark-backup-", ".zip");
+    const std::size_t dayCount = backup.dayLogs.size();
+    const std::size_t photoCount = backup.photos.size();
     try {
-        const auto bytes = core::writeBackup(backup);
+        const auto bytes = core::writeBackup(std::move(backup));
         fs::create_directories(s.paths.gallery);
         core::writeAllBytesAtomic(file, bytes);
     } catch (const std::exception& e) {
@@ -216,8 +218,8 @@ void BackupManager::MakeBackup() {
             "Not backed up: the pictures folder cannot take it (" + core::reasonOf(e) + ")");
         return;
     }
-    std::string what = plural(backup.dayLogs.size(), "day", "days") + ", " +
-                       plural(backup.photos.size(), "photo", "photos");
+    std::string what =
+        plural(dayCount, "day", "days") + ", " + plural(photoCount, "photo", "photos");
     if (!leftOut.empty())
         what += "; " + plural(leftOut.size(), "file", "files") + " could not be read and " +
                 (leftOut.size() == 1 ? "is" : "are") + " left out";
