@@ -1,5 +1,6 @@
 #include "core/backup_restore.hpp"
 
+#include <algorithm>
 #include <set>
 
 #include "core/backup_merge.hpp"
@@ -125,21 +126,29 @@ RestorePlan planRestore(Backup backup, const fs::path& dataRoot, const CultureFo
     return plan;
 }
 
-std::size_t writeRestore(const RestorePlan& plan, const fs::path& dataRoot) {
-    std::size_t written = 0;
+std::size_t writeRestore(const RestorePlan& plan, const fs::path& dataRoot, std::size_t first,
+                         std::size_t count) {
+    std::size_t written = first;
     std::size_t untimed = 0;
+    const std::size_t end = std::min(plan.writes.size(), first + count);
     try {
-        fs::create_directories(dataRoot / "Data");
-        fs::create_directories(dataRoot / "Pics");
-        for (const PlannedWrite& w : plan.writes) {
+        if (first == 0) {
+            fs::create_directories(dataRoot / "Data");
+            fs::create_directories(dataRoot / "Pics");
+        }
+        for (; written < end; ++written) {
+            const PlannedWrite& w = plan.writes[written];
             writeAllBytesAtomic(w.path, w.data);
-            ++written;
             if (!setModificationTime(w.path, w.creationNs)) ++untimed;
         }
     } catch (const std::exception& e) {
         throw RestoreWriteError(e.what(), written, reasonOf(e));
     }
     return untimed;
+}
+
+std::size_t writeRestore(const RestorePlan& plan, const fs::path& dataRoot) {
+    return writeRestore(plan, dataRoot, 0, plan.writes.size());
 }
 
 std::string restoreSummary(const RestorePlan& plan) {

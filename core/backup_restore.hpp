@@ -57,6 +57,11 @@ class RestoreWriteError : public std::runtime_error {
 // Creates Data and Pics where missing and makes the plan's writes in order. Returns how many
 // files could not be given their time back (they are then listed as new).
 std::size_t writeRestore(const RestorePlan& plan, const std::filesystem::path& dataRoot);
+// The same for writes [first, first + count), a part at a time, so the app can draw between
+// parts; the folders are made with the first part. RestoreWriteError::written counts from the
+// plan's start.
+std::size_t writeRestore(const RestorePlan& plan, const std::filesystem::path& dataRoot,
+                         std::size_t first, std::size_t count);
 
 // "3 days added, 2 merged (5 entries), 4 photos, settings", or that nothing changed.
 [[nodiscard]] std::string restoreSummary(const RestorePlan& plan);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/daily_log/main.hpp"
+#include "app/history/backup_helpers.hpp"
 #include "app/history/show_toast.hpp"
 #include "app/photos/photo_ghost.hpp"
 #include "core/daily_goal.hpp"
@@ -17,6 +18,8 @@
 namespace pm::app {
 
 namespace fs = std::filesystem;
+using backup::isDayKey;
+using backup::plural;
 
 namespace {
 
@@ -29,20 +32,6 @@ constexpr std::string_view kIntKeys[] = {core::prefs::kMetronomeToggle,
                                          kGhostShownKey};
 constexpr std::string_view kFloatKeys[] = {core::prefs::kAverageTime,
                                            core::prefs::kPreviewRotation};
-
-bool isDayKey(std::string_view name) {
-    return name.size() == core::kDayKeyLength && core::dayNumberOfKey(name).has_value();
-}
-
-// The file byte for byte (a text reader would drop a byte-order mark), refused past `maxBytes`.
-std::vector<std::uint8_t> bytesOfFile(const fs::path& path, std::uintmax_t maxBytes) {
-    if (fs::file_size(path) > maxBytes) throw std::runtime_error("larger than such a file can be");
-    return core::readAllBytes(path);
-}
-
-std::string plural(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
 
 }  // namespace
 
@@ -63,6 +52,8 @@ void BackupManager::describe(engine::Description& d) {
     d.bind("BackupDropdown", BackupDropdown);
     d.bind("StatusText", StatusText);
     d.bind("RestoreButton", RestoreButton);
+    d.bind("MakeBackupButton", MakeBackupButton);
+    d.bind("ExportCsvButton", ExportCsvButton);
     d.handler("MakeBackup", [this] { MakeBackup(); });
     d.handler("ExportCsv", [this] { ExportCsv(); });
     d.handler("Restore", [this] { Restore(); });
@@ -70,8 +61,17 @@ void BackupManager::describe(engine::Description& d) {
 }
 
 void BackupManager::onEnable() {
-    StatusText->setText("");
+    // A backup or restore still under way keeps its progress line.
+    if (!busy_) StatusText->setText("");
     ListBackups();
+}
+
+void BackupManager::setBusy(bool busy) {
+    busy_ = busy;
+    MakeBackupButton->setInteractable(!busy);
+    ExportCsvButton->setInteractable(!busy);
+    RestoreButton->setInteractable(!busy && !backups_.empty());
+    BackupDropdown->setInteractable(!busy);
 }
 
 void BackupManager::say(const std::string& text, const std::string& logLine,
@@ -108,7 +108,7 @@ void BackupManager::ListBackups() {
     BackupDropdown->options = names;
     BackupDropdown->setValue(0);
     BackupDropdown->refreshShownValue();
-    RestoreButton->setInteractable(!backups_.empty());
+    RestoreButton->setInteractable(!busy_ && !backups_.empty());
 }
 
 std::vector<core::BackupPref> BackupManager::currentPrefs(
@@ -125,110 +125,8 @@ std::vector<core::BackupPref> BackupManager::currentPrefs(
     return out;
 }
 
-void BackupManager::MakeBackup() {
-    const auto& s = services();
-    const fs::path data = s.paths.dataRoot / "Data";
-    const fs::path pics = s.paths.dataRoot / "Pics";
-    core::Backup backup;
-    backup.appVersion = PRESSMARK_APP_VERSION;
-    std::vector<std::string> leftOut;
-    std::vector<std::string> days;
-    std::size_t total = 0;
-    try {
-        for (const core::FileRecord& f : core::listDayLogs(data.string())) {
-            if (!isDayKey(f.name)) {
-                leftOut.push_back(f.name);
-                continue;
-            }
-            try {
-                backup.dayLogs.push_back(
-                    {f.name, bytesOfFile(f.fullPath, core::kMaxDayLogBytes), f.creationTimeNs});
-                days.push_back(f.name);
-            } catch (const std::exception& e) {
-                s.log->log("backup: left out " + f.fullPath.string() + ": " + e.what());
-                leftOut.push_back(f.name);
-            }
-        }
-    } catch (const std::exception& e) {
-        say("Not backed up: the day logs cannot be listed (" + core::reasonOf(e) + ")",
-            std::string("backup: ") + e.what());
-        return;
-    }
-    std::error_code ec;
-    std::vector<core::FileRecord> photos;
-    if (fs::is_directory(pics, ec)) {
-        try {
-            photos = core::listFilesByCreationTime(pics);
-        } catch (const std::exception& e) {
-            say("Not backed up: the photos cannot be listed (" + core::reasonOf(e) + ")",
-                std::string("backup: ") + e.what());
-            return;
-        }
-    }
-    {
-        for (const core::FileRecord& f : photos) {
-            const std::string day = f.name.substr(0, core::kDayKeyLength);
-            if (f.name.size() != core::kDayKeyLength + 4 || !f.name.ends_with(".png") ||
-                !isDayKey(day)) {
-                leftOut.push_back(f.name);
-                continue;
-            }
-            try {
-                const auto size = fs::file_size(f.fullPath);
-                if (size > core::kMaxBackupPhotoBytes)
-                    throw std::runtime_error("larger than a photo can be");
-                backup.photos.push_back({day, core::readAllBytes(f.fullPath), f.creationTimeNs});
-                total += static_cast<std::size_t>(size);
-                if (std::find(days.begin(), days.end(), day) == days.end()) days.push_back(day);
-            } catch (const std::exception& e) {
-                s.log->log("backup: left out " + f.fullPath.string() + ": " + e.what());
-                leftOut.push_back(f.name);
-            }
-        }
-    }
-    if (total > core::kMaxBackupBytes - (std::size_t{16} << 20)) {
-        say("Not backed up: the photos are more than a backup holds (" +
-                std::to_string(core::kMaxBackupBytes >> 20) + " MiB)",
-            "backup: photos of " + std::to_string(total) + " bytes");
-        return;
-    }
-    const fs::path reminders = s.paths.dataRoot / "NotificationSettings.txt";
-    if (fs::is_regular_file(reminders, ec)) {
-        try {
-            backup.reminderSettings =
-                core::BackupFile{"", bytesOfFile(reminders, core::kMaxReminderSettingsBytes),
-                                 core::creationTimeUtc(reminders)};
-        } catch (const std::exception& e) {
-            s.log->log("backup: left out " + reminders.string() + ": " + e.what());
-            leftOut.push_back(reminders.filename().string());
-        }
-    }
-    backup.prefs = currentPrefs(days);
-
-    const fs::path file = galleryFile("Pressmark-backup-", ".zip");
-    const std::size_t dayCount = backup.dayLogs.size();
-    const std::size_t photoCount = backup.photos.size();
-    try {
-        const auto bytes = core::writeBackup(std::move(backup));
-        fs::create_directories(s.paths.gallery);
-        core::writeAllBytesAtomic(file, bytes);
-    } catch (const std::exception& e) {
-        say("Not backed up: " + file.string() + " cannot be written (" + core::reasonOf(e) + ")",
-            std::string("backup: ") + e.what(),
-            "Not backed up: the pictures folder cannot take it (" + core::reasonOf(e) + ")");
-        return;
-    }
-    std::string what =
-        plural(dayCount, "day", "days") + ", " + plural(photoCount, "photo", "photos");
-    if (!leftOut.empty())
-        what += "; " + plural(leftOut.size(), "file", "files") + " could not be read and " +
-                (leftOut.size() == 1 ? "is" : "are") + " left out";
-    say("Backup saved as " + file.string() + " (" + what + ")",
-        "backup written to " + file.string(), "Backup saved in the pictures folder (" + what + ")");
-    ListBackups();
-}
-
 void BackupManager::ExportCsv() {
+    if (busy_) return;
     const auto& s = services();
     std::vector<core::CsvDay> days;
     std::size_t leftOut = 0;

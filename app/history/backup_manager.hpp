@@ -4,8 +4,12 @@
 // merges such a file (any of the zips in that folder, chosen in the drop-down) into this
 // device's data; "Export CSV" writes the daily totals and sessions for spreadsheets beside them.
 //
-//   app/history/backup_manager.cpp   the view, the backup and the CSV
+//   app/history/backup_manager.cpp   the view, its list of backups and the CSV
+//   app/history/backup_make.cpp      making a backup
 //   app/history/backup_restore.cpp   the restore
+//
+// Backup and restore read or write their files a few per frame, with their progress in the
+// status line and the view's buttons resting until they are done.
 //
 // A restore reads and checks the whole file and this device's files it touches before it
 // writes anything; a refused file changes nothing and the user is told why.
@@ -15,7 +19,9 @@
 #include <vector>
 
 #include "core/backup_archive.hpp"
+#include "core/backup_restore.hpp"
 #include "engine/controller.hpp"
+#include "engine/routine.hpp"
 #include "engine/widgets.hpp"
 
 namespace pm::app {
@@ -37,6 +43,8 @@ class BackupManager final : public engine::Controller {
     engine::Dropdown* BackupDropdown = nullptr;
     engine::Label* StatusText = nullptr;
     engine::Button* RestoreButton = nullptr;
+    engine::Button* MakeBackupButton = nullptr;
+    engine::Button* ExportCsvButton = nullptr;
 
   private:
     // Whether a preference of a backup is one this app keeps, with its type: a restore stores
@@ -50,7 +58,17 @@ class BackupManager final : public engine::Controller {
     [[nodiscard]] std::filesystem::path galleryFile(const std::string& prefix,
                                                     const std::string& extension) const;
 
+    void setBusy(bool busy);
+    engine::Routine makeBackup();
+    engine::Routine restore(core::RestorePlan plan, std::filesystem::path file);
+    // Ends a backup or restore however its routine ends, also by an exception.
+    struct BusyUntilDone {
+        BackupManager* owner;
+        ~BusyUntilDone() { owner->setBusy(false); }
+    };
+
     std::vector<std::filesystem::path> backups_;  // as the drop-down lists them
+    bool busy_ = false;
 };
 
 }  // namespace pm::app

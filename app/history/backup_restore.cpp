@@ -3,16 +3,19 @@
 #include <variant>
 
 #include "app/daily_log/main.hpp"
+#include "app/history/backup_helpers.hpp"
 #include "app/history/backup_manager.hpp"
 #include "core/backup_restore.hpp"
 #include "core/day_key.hpp"
 #include "core/file_io.hpp"
+#include "core/message_catalog.hpp"
 
 namespace pm::app {
 
 namespace fs = std::filesystem;
 
 void BackupManager::Restore() {
+    if (busy_) return;
     const auto& s = services();
     const auto index = static_cast<std::size_t>(std::max(BackupDropdown->value(), 0));
     if (index >= backups_.size()) {
@@ -50,18 +53,38 @@ void BackupManager::Restore() {
     if (foreign)
         s.log->log("restore: " + std::to_string(foreign) + " unknown preferences left out");
 
+    setBusy(true);
+    startRoutine(restore(std::move(plan), file));
+}
+
+engine::Routine BackupManager::restore(core::RestorePlan plan, fs::path file) {
+    const BusyUntilDone done{this};
+    const auto& s = services();
+    const std::string name = file.filename().string();
+    const std::string todayLog =
+        core::dayLogPath(core::dataFolderPath(s.paths.dataRoot.string()), m->dateString);
+    const std::size_t all = plan.writes.size();
+    std::size_t untimed = 0;
     try {
-        if (const std::size_t untimed = core::writeRestore(plan, s.paths.dataRoot))
-            s.log->log("restore: " + std::to_string(untimed) + " files could not keep their time");
+        for (std::size_t first = 0; first < all || first == 0; first += backup::kFilesPerFrame) {
+            if (first > 0) {
+                StatusText->setText(
+                    core::fillIn(s.tr("Restoring {done} of {all} files"),
+                                 {{"done", std::to_string(first)}, {"all", std::to_string(all)}}));
+                co_await engine::WaitForEndOfFrame{};
+            }
+            untimed += core::writeRestore(plan, s.paths.dataRoot, first, backup::kFilesPerFrame);
+        }
     } catch (const core::RestoreWriteError& e) {
-        say("Restore stopped after " + std::to_string(e.written) + " of " +
-                std::to_string(plan.writes.size()) + " files (" + e.reason +
+        say("Restore stopped after " + std::to_string(e.written) + " of " + std::to_string(all) +
+                " files (" + e.reason +
                 "); what was restored stays, and restoring again finishes it",
             std::string("restore: ") + e.what());
-        m->dayLogChanged(
-            core::dayLogPath(core::dataFolderPath(s.paths.dataRoot.string()), m->dateString));
-        return;
+        m->dayLogChanged(todayLog);
+        co_return;
     }
+    if (untimed)
+        s.log->log("restore: " + std::to_string(untimed) + " files could not keep their time");
     std::size_t unstored = 0;
     std::string unstoredReason;
     for (const core::BackupPref& p : plan.prefs) {
@@ -75,8 +98,7 @@ void BackupManager::Restore() {
             unstoredReason = core::reasonOf(e);
         }
     }
-    m->dayLogChanged(
-        core::dayLogPath(core::dataFolderPath(s.paths.dataRoot.string()), m->dateString));
+    m->dayLogChanged(todayLog);
     m->settingsRestored();
 
     std::string text = "Restored from " + name + ": " + core::restoreSummary(plan);
