@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -27,6 +26,12 @@ std::string describe(const Pixel& pixel) {
 }  // namespace
 
 void GIFMaker::CreateGIF() {
+    BeginGIF();
+    for (const Frame& frame : Frames) AddFrame(frame);
+    FinishGIF();
+}
+
+void GIFMaker::BeginGIF() {
     if (FileOutputPath.empty()) throw std::invalid_argument("GIFMaker: FileOutputPath is not set");
     // A bare file name has no parent of its own; it lives in the working directory.
     const std::filesystem::path fullPath = std::filesystem::absolute(FileOutputPath);
@@ -34,8 +39,6 @@ void GIFMaker::CreateGIF() {
     if (folder.empty()) {
         throw std::invalid_argument("GIFMaker: " + fullPath.string() + " has no parent folder");
     }
-    std::error_code folderError;
-    const bool folderExists = std::filesystem::is_directory(folder, folderError);
     if (ColorTable.size() < kMinColours || ColorTable.size() > kMaxColours) {
         throw std::invalid_argument("GIFMaker: ColorTable holds " +
                                     std::to_string(ColorTable.size()) +
@@ -44,41 +47,93 @@ void GIFMaker::CreateGIF() {
 
     CreatePixelToColorTableMap();
 
-    std::ofstream file(fullPath, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) {
-        const int openError = errno;
-        if (!folderExists) {
-            throw std::filesystem::filesystem_error(
-                "GIFMaker: the folder of the GIF file does not exist", fullPath,
-                std::make_error_code(std::errc::no_such_file_or_directory));
-        }
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
         throw std::filesystem::filesystem_error(
-            "GIFMaker: cannot create the GIF file", fullPath,
-            std::error_code(openError, std::generic_category()));
+            "GIFMaker: the folder of the GIF file does not exist", fullPath,
+            std::make_error_code(std::errc::no_such_file_or_directory));
     }
-    // From here on a failure leaves what was written: the stream closes while unwinding.
-    GifOutput output(file, fullPath);
-    WriteHeader(output);
-    WriteLogicalScreenDescriptor(output);
-    WriteGlobalColorTable(output);
-    WriteApplicationExtension(output, ShouldRepeat);
-    for (std::size_t i = 0; i < Frames.size(); ++i) {
-        const Frame& frame = Frames[i];
-        WriteGraphicControlExtension(output, frame.AnimationDelay);
-        WriteImageDescriptor(output, frame);
+    // The file replaces a file, or a link without following it; a folder, a FIFO or a device at
+    // the name is not ours to replace.
+    const auto standing = std::filesystem::symlink_status(fullPath, error).type();
+    if (standing != std::filesystem::file_type::not_found &&
+        standing != std::filesystem::file_type::regular &&
+        standing != std::filesystem::file_type::symlink) {
+        throw std::filesystem::filesystem_error(
+            "GIFMaker: cannot create the GIF file in place of what is not a file", fullPath,
+            std::make_error_code(standing == std::filesystem::file_type::directory
+                                     ? std::errc::is_a_directory
+                                     : std::errc::file_exists));
+    }
+    file_ = OpenFile ? OpenFile(fullPath) : openStandardGifFile(fullPath);
+    output_ = std::make_unique<GifOutput>(*file_);
+    try {
+        WriteHeader(*output_);
+        WriteLogicalScreenDescriptor(*output_);
+        WriteGlobalColorTable(*output_);
+        WriteApplicationExtension(*output_, ShouldRepeat);
+    } catch (...) {
+        output_.reset();
+        file_.reset();
+        throw;
+    }
+}
+
+void GIFMaker::requireOpen() const {
+    if (!output_) throw std::runtime_error("GIFMaker: no GIF under way; BeginGIF first");
+}
+
+template <typename Code>
+void GIFMaker::writeFrame(const Frame& frame, Code&& code) {
+    requireOpen();
+    try {
+        WriteGraphicControlExtension(*output_, frame.AnimationDelay);
+        WriteImageDescriptor(*output_, frame);
         std::vector<std::uint8_t> codeBytes;
         try {
-            codeBytes = createImageDataBytes(frame.Pixels);
+            codeBytes = code();
         } catch (const std::invalid_argument& error) {
-            throw std::invalid_argument("GIFMaker: frame " + std::to_string(i) + ": " +
+            throw std::invalid_argument("GIFMaker: frame " + std::to_string(framesWritten_) + ": " +
                                         error.what());
         }
-        writeImageDataBytes(output, codeBytes);
+        writeImageDataBytes(*output_, codeBytes);
+        ++framesWritten_;
+    } catch (...) {
+        output_.reset();
+        file_.reset();  // the hidden file goes; what stood at the name stays
+        throw;
     }
-    output.writeByte(0x3B);  // trailer
-    output.flush();
-    file.close();
-    if (file.fail()) throw std::runtime_error("GIFMaker: closing " + fullPath.string() + " failed");
+}
+
+void GIFMaker::AddFrame(const Frame& frame) {
+    writeFrame(frame, [&] { return createImageDataBytes(frame.Pixels); });
+}
+
+void GIFMaker::AddFrame(const Frame& geometry, std::span<const std::uint8_t> indices) {
+    writeFrame(geometry, [&] {
+        if (indices.empty()) throw std::invalid_argument("the frame has no pixels");
+        const auto highest = *std::max_element(indices.begin(), indices.end());
+        if (highest >= colourCount()) {
+            throw std::invalid_argument("index " + std::to_string(highest) +
+                                        " is not in the colour table");
+        }
+        return encodeIndices(indices, initialCodeTableEntries(colourCount()));
+    });
+}
+
+void GIFMaker::FinishGIF() {
+    requireOpen();
+    try {
+        output_->writeByte(0x3B);  // trailer
+        output_->flush();
+        file_->commit();
+    } catch (...) {
+        output_.reset();
+        file_.reset();
+        throw;
+    }
+    output_.reset();
+    file_.reset();
 }
 
 std::uint32_t GIFMaker::colourCount() const {

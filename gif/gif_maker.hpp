@@ -3,12 +3,14 @@
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "gif/frame.hpp"
+#include "gif/gif_file.hpp"
 #include "gif/gif_output.hpp"
 #include "gif/lzw_code_table.hpp"
 #include "gif/ordered_map.hpp"
@@ -29,8 +31,11 @@ namespace pm::gif {
 //   writer.Frames.push_back(frame);
 //   writer.CreateGIF();
 //
-// A writer writes one file: its colour lookup is filled by the first CreateGIF, so a second call
-// on the same object fails before touching any file.
+// or, a frame at a time without holding them all, BeginGIF(), AddFrame() for each, FinishGIF().
+// The file is written under a hidden name beside FileOutputPath (through OpenFile) and takes
+// that name only once whole: a failure or a writer dropped half-way leaves whatever stood there.
+// A writer writes one file: its colour lookup is filled by BeginGIF, so a second run on the same
+// object fails before touching any file.
 class GIFMaker {
   public:
     GIFMaker() = default;
@@ -38,18 +43,30 @@ class GIFMaker {
     std::filesystem::path FileOutputPath;
     // 2 to 256 distinct colours; the keys are only names and are not written.
     OrderedMap<std::string, Pixel> ColorTable;
-    std::vector<Frame> Frames;  // in display order
+    std::vector<Frame> Frames;  // in display order; CreateGIF writes them
     std::uint16_t Width = 0;    // logical screen
     std::uint16_t Height = 0;
     bool ShouldRepeat = false;  // loop forever, or play once
+    // Makes the file under way; unset, openStandardGifFile.
+    GifFileOpener OpenFile;
 
-    // Writes the file straight to FileOutputPath (no temporary file), replacing it. Throws
-    // std::invalid_argument for an unset path, a colour table of fewer than 2 or more than 256
-    // entries, a repeated colour, or a frame with no pixels or a colour outside the table;
-    // std::filesystem::filesystem_error when the file cannot be created (no folder is made);
-    // std::runtime_error when writing fails or the writer was used before. A failure after the
-    // file was opened leaves the bytes written so far in it.
+    // BeginGIF, AddFrame for each of Frames, FinishGIF.
     void CreateGIF();
+
+    // Checks the settings and writes the blocks before the first frame. Throws
+    // std::invalid_argument for an unset path, a colour table of fewer than 2 or more than 256
+    // entries or a repeated colour; std::filesystem::filesystem_error when the folder does not
+    // exist (none is made) or something other than a file or a link stands at the name;
+    // std::runtime_error when the writer was used before; and what OpenFile throws.
+    void BeginGIF();
+    // Codes and writes one frame. Throws std::invalid_argument for a frame with no pixels or a
+    // colour outside the table; every failure also drops the file under way.
+    void AddFrame(const Frame& frame);
+    // The same for a frame given as colour-table indices (its Pixels are not read), which spares
+    // the colour lookup of a caller that quantised the frame itself.
+    void AddFrame(const Frame& geometry, std::span<const std::uint8_t> indices);
+    // Writes the trailer and puts the file in its place.
+    void FinishGIF();
 
   private:
     friend struct GIFMakerTestAccess;
@@ -84,7 +101,14 @@ class GIFMaker {
     static std::vector<std::uint8_t> GetLZWEncodedImageDataBytes(
         const std::string& LZWEncodedImageData);
 
+    void requireOpen() const;
+    template <typename Code>
+    void writeFrame(const Frame& frame, Code&& code);
+
     PixelIndexMap _pixelToColorTableMap;
+    std::unique_ptr<GifFile> file_;
+    std::unique_ptr<GifOutput> output_;
+    std::size_t framesWritten_ = 0;
 };
 
 }  // namespace pm::gif

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/gif_sample/app_gif_file.hpp"
 #include "app/history/show_toast.hpp"
 #include "core/file_io.hpp"
 #include "gif/sample_animation.hpp"
@@ -18,6 +19,9 @@ void GIFmaker::ProduceGIF() {
         std::filesystem::create_directories(s.paths.gallery);
         gif::GIFMaker writer = gif::makeSampleGifMaker();
         writer.FileOutputPath = path;
+        // Never in place: a crash mid-write would leave a torn file, and the real name may be
+        // a link or a FIFO that the write would follow or block on.
+        writer.OpenFile = appGifFiles();
         writer.CreateGIF();
     } catch (const std::exception& e) {
         ShowToast(*s.bridge, "The sample GIF was not saved (" + core::reasonOf(e) + ")");

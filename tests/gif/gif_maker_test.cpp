@@ -1,8 +1,12 @@
 #include "gif/gif_maker.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -302,8 +306,16 @@ TEST_F(GIFMakerFileTest, FailsToOpenWithoutCreatingFolders) {
     EXPECT_TRUE(fs::is_directory(dir() / "a folder"));
 }
 
-// A frame that cannot be coded ends the run after its image descriptor; what was written stays.
-TEST_F(GIFMakerFileTest, BadFrameLeavesTheBytesWrittenBeforeIt) {
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A frame that cannot be coded ends the run: the hidden file goes, what stood at the name stays.
+TEST_F(GIFMakerFileTest, BadFrameLeavesWhatStoodAtTheName) {
     struct Case {
         const char* name;
         std::vector<Pixel> pixels;
@@ -315,17 +327,12 @@ TEST_F(GIFMakerFileTest, BadFrameLeavesTheBytesWrittenBeforeIt) {
          {Pixel{0, 0, 255}, Pixel{0, 0, 255}, Pixel{1, 2, 3}, Pixel{0, 0, 255}},
          "frame 1: pixel 2 (1, 2, 3) is not in the colour table"},
     };
-    // Frame 0 alone, without its trailer, is what must precede frame 1's blocks.
-    const fs::path goodPath = dir() / "good.gif";
-    GIFMaker good = smallWriter(goodPath);
-    good.Frames.resize(1);
-    good.CreateGIF();
-    Bytes prefix = test::readFile(goodPath);
-    prefix.pop_back();
-
+    const fs::path path = dir() / "bad.gif";
+    const Bytes old(77, 0x42);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GIFMaker writer = smallWriter(dir() / "bad.gif");
+        test::writeFile(path, old);
+        GIFMaker writer = smallWriter(path);
         writer.Frames[1].Pixels = c.pixels;
         try {
             writer.CreateGIF();
@@ -333,16 +340,91 @@ TEST_F(GIFMakerFileTest, BadFrameLeavesTheBytesWrittenBeforeIt) {
         } catch (const std::invalid_argument& error) {
             EXPECT_EQ(std::string(error.what()), std::string("GIFMaker: ") + c.message);
         }
-        EXPECT_EQ(test::readFile(writer.FileOutputPath),
-                  concat({prefix, Access::graphicControl(writer, 20),
-                          Access::imageDescriptor(writer, writer.Frames[1])}));
+        EXPECT_EQ(test::readFile(path), old);
+        EXPECT_EQ(namesIn(dir()), std::vector<std::string>{"bad.gif"});
+        EXPECT_THROW(writer.FinishGIF(), std::runtime_error);  // the run is over
     }
 }
 
-TEST(GIFMakerWriteErrorTest, AFullDiskIsReported) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    GIFMaker writer = smallWriter("/dev/full");
-    EXPECT_THROW(writer.CreateGIF(), std::runtime_error);
+// A frame at a time, as pixels or as indices, gives the bytes of the one-call form; until the
+// end nothing is at the name, and a writer dropped half-way leaves nothing at all.
+TEST_F(GIFMakerFileTest, FrameAtATimeGivesTheSameFile) {
+    const fs::path whole = dir() / "whole.gif";
+    smallWriter(whole).CreateGIF();
+
+    const fs::path path = dir() / "streamed.gif";
+    {
+        GIFMaker writer = smallWriter(path);
+        const std::vector<Frame> frames = std::move(writer.Frames);
+        writer.Frames.clear();
+        writer.BeginGIF();
+        writer.AddFrame(frames[0]);
+        const std::vector<std::uint8_t> indices = {2, 2, 2, 1};  // blue x 3, green
+        writer.AddFrame(frames[1], indices);
+        EXPECT_FALSE(fs::exists(path));
+        writer.FinishGIF();
+    }
+    EXPECT_EQ(test::readFile(path), test::readFile(whole));
+
+    const fs::path dropped = dir() / "dropped.gif";
+    {
+        GIFMaker writer = smallWriter(dropped);
+        writer.BeginGIF();
+        writer.AddFrame(writer.Frames[0]);
+        const std::uint8_t outside[] = {0, 3};
+        EXPECT_THROW(writer.AddFrame(writer.Frames[1], outside), std::invalid_argument);
+    }
+    {
+        GIFMaker writer = smallWriter(dropped);
+        writer.BeginGIF();
+        writer.AddFrame(writer.Frames[0]);
+    }
+    EXPECT_EQ(namesIn(dir()), (std::vector<std::string>{"streamed.gif", "whole.gif"}));
+}
+
+// A link at the name is replaced, not written through; a FIFO or a device is refused at once
+// instead of being opened, which would block or write into it.
+TEST_F(GIFMakerFileTest, ReplacesALinkAndRefusesWhatIsNoFile) {
+    const fs::path outside = dir() / "outside.txt";
+    test::writeFile(outside, Bytes(5, 0x11));
+    const fs::path link = dir() / "link.gif";
+    fs::create_symlink(outside, link);
+    smallWriter(link).CreateGIF();
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(test::readFile(outside), Bytes(5, 0x11));
+    EXPECT_EQ(test::readFile(link).back(), 0x3B);
+
+    const fs::path fifo = dir() / "fifo.gif";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(smallWriter(fifo).CreateGIF(), fs::filesystem_error);
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+    EXPECT_THROW(smallWriter("/dev/null").CreateGIF(), fs::filesystem_error);
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+}
+
+// The file layer's own errors reach the caller unchanged, so the app can say "the disk is
+// full"; the half-written file is dropped, never committed.
+TEST_F(GIFMakerFileTest, TheFilesErrorsPassThrough) {
+    struct FullDisk final : GifFile {
+        int* dropped;
+        explicit FullDisk(int* d) : dropped(d) {}
+        ~FullDisk() override { ++*dropped; }
+        void write(std::span<const std::uint8_t>) override {
+            throw std::system_error(std::make_error_code(std::errc::no_space_on_device), "full");
+        }
+        void commit() override { ADD_FAILURE() << "committed"; }
+    };
+    int dropped = 0;
+    GIFMaker writer = smallWriter(dir() / "full.gif");
+    writer.OpenFile = [&](const fs::path&) { return std::make_unique<FullDisk>(&dropped); };
+    try {
+        writer.CreateGIF();
+        ADD_FAILURE() << "no exception";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::no_space_on_device);
+    }
+    EXPECT_EQ(dropped, 1);
+    EXPECT_TRUE(namesIn(dir()).empty());
 }
 
 // Backslashes are ordinary characters on POSIX, so a Windows-style path is one file name in the
