@@ -60,7 +60,7 @@ void GIFMaker::BeginGIF() {
         standing != std::filesystem::file_type::regular &&
         standing != std::filesystem::file_type::symlink) {
         throw std::filesystem::filesystem_error(
-            "GIFMaker: cannot create the GIF file in place of what is not a file", fullPath,
+            "GIFMaker: cannot create the GIF file", fullPath,
             std::make_error_code(standing == std::filesystem::file_type::directory
                                      ? std::errc::is_a_directory
                                      : std::errc::file_exists));

@@ -1,47 +1,42 @@
 #include "gif/median_cut.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
-#include <unordered_map>
+#include <unordered_set>
 
 namespace pm::gif {
 
 namespace {
 
-struct Box {
-    std::vector<std::uint16_t> bins;  // non-empty bins inside
-    std::uint64_t weight = 0;
-    std::array<int, 3> lo{}, hi{};  // 5-bit extent per channel
+constexpr unsigned kBits = ColourHistogram::kBitsPerChannel;
+constexpr unsigned kLevels = 1u << kBits;
+// Rounds of k-means. Each lowers the error; past about ten the gain is a few hundredths of a dB.
+constexpr int kRounds = 10;
+// Distance computations per step: a few milliseconds.
+constexpr std::size_t kWorkPerStep = std::size_t{3} << 20;
 
-    int channel(std::uint16_t bin, int c) const { return (bin >> (10 - 5 * c)) & 31; }
-    void measure(const ColourHistogram& h) {
-        weight = 0;
-        lo = {31, 31, 31};
-        hi = {0, 0, 0};
-        for (const auto bin : bins) {
-            weight += h.bin(bin).count;
-            for (int c = 0; c < 3; ++c) {
-                lo[static_cast<std::size_t>(c)] = std::min(lo[static_cast<std::size_t>(c)], channel(bin, c));
-                hi[static_cast<std::size_t>(c)] = std::max(hi[static_cast<std::size_t>(c)], channel(bin, c));
-            }
-        }
-    }
-    int longest() const {
-        int best = 0;
-        for (int c = 1; c < 3; ++c)
-            if (hi[static_cast<std::size_t>(c)] - lo[static_cast<std::size_t>(c)] >
-                hi[static_cast<std::size_t>(best)] - lo[static_cast<std::size_t>(best)])
-                best = c;
-        return best;
-    }
-    int spread() const {
-        const int c = longest();
-        return hi[static_cast<std::size_t>(c)] - lo[static_cast<std::size_t>(c)];
-    }
-};
+unsigned channelOf(std::uint32_t bin, std::size_t c) {
+    return (bin >> (kBits * static_cast<unsigned>(2 - c))) & (kLevels - 1);
+}
 
-std::uint8_t mean(std::uint64_t sum, std::uint64_t count) {
-    return static_cast<std::uint8_t>((sum + count / 2) / count);
+std::uint8_t toByte(double value) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0l, 255l));
+}
+
+// Index of the nearest of `count` colours given as channel arrays. The distances are worked out
+// in one pass the compiler can vectorise, the smallest found in a second.
+std::uint32_t nearestOf(float r, float g, float b, const float* cr, const float* cg,
+                        const float* cb, std::size_t count) {
+    float distance[256];
+    for (std::size_t k = 0; k < count; ++k) {
+        const float dr = r - cr[k], dg = g - cg[k], db = b - cb[k];
+        distance[k] = dr * dr + dg * dg + db * db;
+    }
+    std::uint32_t best = 0;
+    for (std::uint32_t k = 1; k < count; ++k)
+        if (distance[k] < distance[best]) best = k;
+    return best;
 }
 
 }  // namespace
@@ -50,22 +45,105 @@ void ColourHistogram::addAll(const std::uint8_t* rgb, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i, rgb += 3) add(rgb[0], rgb[1], rgb[2]);
 }
 
-Palette medianCut(const ColourHistogram& histogram, std::size_t maxColours) {
-    maxColours = std::clamp<std::size_t>(maxColours, 2, 256);
-    std::vector<Box> boxes(1);
-    for (std::size_t bin = 0; bin < ColourHistogram::kBins; ++bin)
-        if (histogram.bin(bin).count) boxes[0].bins.push_back(static_cast<std::uint16_t>(bin));
-    boxes[0].measure(histogram);
-    if (boxes[0].bins.empty()) boxes.clear();
+// ---- Palette -----------------------------------------------------------------------------------
 
+Palette::Palette(std::vector<Pixel> chosen) : colours(std::move(chosen)) {}
+
+std::uint8_t Palette::search(std::uint32_t cell) const {
+    // The cell's centre, in halves of a level.
+    const int r = static_cast<int>((cell >> 14) & 127) * 4 + 1;
+    const int g = static_cast<int>((cell >> 7) & 127) * 4 + 1;
+    const int b = static_cast<int>(cell & 127) * 4 + 1;
+    int best = std::numeric_limits<int>::max();
+    std::uint8_t index = 0;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const int dr = colours[i].Red * 2 - r, dg = colours[i].Green * 2 - g,
+                  db = colours[i].Blue * 2 - b;
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < best) {
+            best = d;
+            index = static_cast<std::uint8_t>(i);
+        }
+    }
+    return index;
+}
+
+std::uint8_t Palette::indexOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
+    if (nearest_.empty()) nearest_.assign(std::size_t{1} << 21, kUnknown);
+    const std::uint32_t cell = (static_cast<std::uint32_t>(r >> 1) << 14) |
+                               (static_cast<std::uint32_t>(g >> 1) << 7) |
+                               static_cast<std::uint32_t>(b >> 1);
+    std::uint16_t& known = nearest_[cell];
+    if (known == kUnknown) known = search(cell);
+    return static_cast<std::uint8_t>(known);
+}
+
+void Palette::indicesOf(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* out) const {
+    for (std::size_t i = 0; i < pixels; ++i, rgb += 3) out[i] = indexOf(rgb[0], rgb[1], rgb[2]);
+}
+
+// ---- PaletteMaker ------------------------------------------------------------------------------
+
+struct PaletteMaker::State {
+    // The histogram's non-empty bins: their bin number, mean colour and weight.
+    std::vector<std::uint32_t> bins;
+    std::vector<float> pr, pg, pb;
+    std::vector<double> weight;
+    std::size_t maxColours = 256;
+
+    // The table being refined, as channel arrays.
+    std::vector<float> cr, cg, cb;
+    // A round's sums per colour, and how far through the bins the round is.
+    std::vector<double> sumR, sumG, sumB, sumW;
+    std::size_t cursor = 0;
+    int round = 0;
+    bool cut = false;
+    bool ready = false;
+
+    void medianCut();
+    void refine(std::size_t points);
+};
+
+void PaletteMaker::State::medianCut() {
+    struct Box {
+        std::size_t begin, end;  // into `order`
+        double weight = 0;
+        std::array<unsigned, 3> lo{}, hi{};
+        std::size_t longest() const {
+            std::size_t best = 0;
+            for (std::size_t c = 1; c < 3; ++c)
+                if (hi[c] - lo[c] > hi[best] - lo[best]) best = c;
+            return best;
+        }
+        unsigned spread() const { return hi[longest()] - lo[longest()]; }
+    };
+    std::vector<std::uint32_t> order(bins.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto measure = [&](Box& box) {
+        box.weight = 0;
+        box.lo = {kLevels, kLevels, kLevels};
+        box.hi = {0, 0, 0};
+        for (std::size_t i = box.begin; i < box.end; ++i) {
+            const std::uint32_t bin = bins[order[i]];
+            box.weight += weight[order[i]];
+            for (std::size_t c = 0; c < 3; ++c) {
+                box.lo[c] = std::min(box.lo[c], channelOf(bin, c));
+                box.hi[c] = std::max(box.hi[c], channelOf(bin, c));
+            }
+        }
+    };
+    std::vector<Box> boxes;
+    if (!bins.empty()) {
+        boxes.push_back({0, bins.size()});
+        measure(boxes[0]);
+    }
     while (boxes.size() < maxColours) {
         // The box whose cut helps most: wide and heavily used.
         std::size_t pick = boxes.size();
         double score = 0;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
-            if (boxes[i].bins.size() < 2) continue;
-            const double s = static_cast<double>(boxes[i].spread()) *
-                             static_cast<double>(boxes[i].weight);
+            if (boxes[i].end - boxes[i].begin < 2) continue;
+            const double s = static_cast<double>(boxes[i].spread()) * boxes[i].weight;
             if (pick == boxes.size() || s > score) {
                 pick = i;
                 score = s;
@@ -73,71 +151,139 @@ Palette medianCut(const ColourHistogram& histogram, std::size_t maxColours) {
         }
         if (pick == boxes.size()) break;  // every box is a single bin
         Box& box = boxes[pick];
-        const int c = box.longest();
-        std::sort(box.bins.begin(), box.bins.end(), [&](std::uint16_t a, std::uint16_t b) {
-            return box.channel(a, c) < box.channel(b, c);
-        });
-        // The weighted median, kept off both ends so each half holds a bin.
-        std::uint64_t seen = 0;
-        std::size_t cut = 1;
-        for (; cut < box.bins.size() - 1; ++cut) {
-            seen += histogram.bin(box.bins[cut - 1]).count;
-            if (seen * 2 >= box.weight) break;
-        }
-        Box upper;
-        upper.bins.assign(box.bins.begin() + static_cast<std::ptrdiff_t>(cut), box.bins.end());
-        box.bins.resize(cut);
-        box.measure(histogram);
-        upper.measure(histogram);
-        boxes.push_back(std::move(upper));
+        const std::size_t c = box.longest();
+        // The weighted median of the longest side, from the weight at each of its levels; the
+        // cut goes between levels, so each half keeps at least one bin.
+        std::array<double, kLevels> atLevel{};
+        for (std::size_t i = box.begin; i < box.end; ++i)
+            atLevel[channelOf(bins[order[i]], c)] += weight[order[i]];
+        unsigned cutAt = box.lo[c] + 1;
+        double seen = atLevel[box.lo[c]];
+        while (cutAt < box.hi[c] && seen * 2 < box.weight) seen += atLevel[cutAt++];
+        const auto middle =
+            std::partition(order.begin() + static_cast<std::ptrdiff_t>(box.begin),
+                           order.begin() + static_cast<std::ptrdiff_t>(box.end),
+                           [&](std::uint32_t p) { return channelOf(bins[p], c) < cutAt; });
+        Box upper{static_cast<std::size_t>(middle - order.begin()), box.end};
+        box.end = upper.begin;
+        measure(box);
+        measure(upper);
+        boxes.push_back(upper);
     }
-
-    Palette palette;
-    palette.indexOfBin.assign(ColourHistogram::kBins, 0);
-    std::unordered_map<Pixel, std::uint8_t> indexOf;
-    const auto indexFor = [&](const Pixel& p) {
-        const auto [it, added] =
-            indexOf.emplace(p, static_cast<std::uint8_t>(palette.colours.size()));
-        if (added) palette.colours.push_back(p);
-        return it->second;
-    };
-    std::vector<bool> counted(ColourHistogram::kBins, false);
     for (const Box& box : boxes) {
-        std::uint64_t r = 0, g = 0, b = 0;
-        for (const auto bin : box.bins) {
-            r += histogram.bin(bin).r;
-            g += histogram.bin(bin).g;
-            b += histogram.bin(bin).b;
+        double r = 0, g = 0, b = 0;
+        for (std::size_t i = box.begin; i < box.end; ++i) {
+            const std::uint32_t p = order[i];
+            r += static_cast<double>(pr[p]) * weight[p];
+            g += static_cast<double>(pg[p]) * weight[p];
+            b += static_cast<double>(pb[p]) * weight[p];
         }
-        const std::uint8_t index =
-            indexFor(Pixel{mean(r, box.weight), mean(g, box.weight), mean(b, box.weight)});
-        for (const auto bin : box.bins) {
-            palette.indexOfBin[bin] = index;
-            counted[bin] = true;
-        }
+        cr.push_back(static_cast<float>(r / box.weight));
+        cg.push_back(static_cast<float>(g / box.weight));
+        cb.push_back(static_cast<float>(b / box.weight));
     }
+}
+
+void PaletteMaker::State::refine(std::size_t points) {
+    const std::size_t count = cr.size();
+    if (cursor == 0) {
+        sumR.assign(count, 0);
+        sumG.assign(count, 0);
+        sumB.assign(count, 0);
+        sumW.assign(count, 0);
+    }
+    const std::size_t end = std::min(bins.size(), cursor + points);
+    for (std::size_t p = cursor; p < end; ++p) {
+        const std::uint32_t k =
+            nearestOf(pr[p], pg[p], pb[p], cr.data(), cg.data(), cb.data(), count);
+        sumR[k] += static_cast<double>(pr[p]) * weight[p];
+        sumG[k] += static_cast<double>(pg[p]) * weight[p];
+        sumB[k] += static_cast<double>(pb[p]) * weight[p];
+        sumW[k] += weight[p];
+    }
+    cursor = end;
+    if (cursor < bins.size()) return;
+    // A colour no bin chose keeps its place.
+    for (std::size_t k = 0; k < count; ++k) {
+        if (sumW[k] == 0) continue;
+        cr[k] = static_cast<float>(sumR[k] / sumW[k]);
+        cg[k] = static_cast<float>(sumG[k] / sumW[k]);
+        cb[k] = static_cast<float>(sumB[k] / sumW[k]);
+    }
+    cursor = 0;
+    ++round;
+}
+
+PaletteMaker::PaletteMaker(const ColourHistogram& histogram, std::size_t maxColours)
+    : state_(std::make_unique<State>()) {
+    State& s = *state_;
+    s.maxColours = std::clamp<std::size_t>(maxColours, 2, 256);
+    for (std::uint32_t bin = 0; bin < ColourHistogram::kBins; ++bin) {
+        const auto& b = histogram.bin(bin);
+        if (b.count == 0) continue;
+        const double n = static_cast<double>(b.count);
+        s.bins.push_back(bin);
+        s.pr.push_back(static_cast<float>(static_cast<double>(b.r) / n));
+        s.pg.push_back(static_cast<float>(static_cast<double>(b.g) / n));
+        s.pb.push_back(static_cast<float>(static_cast<double>(b.b) / n));
+        s.weight.push_back(n);
+    }
+}
+
+PaletteMaker::~PaletteMaker() = default;
+
+bool PaletteMaker::step() {
+    State& s = *state_;
+    if (s.ready) return true;
+    if (!s.cut) {
+        s.medianCut();
+        s.cut = true;
+        // As few bins as colours are each a colour already.
+        if (s.bins.size() <= s.maxColours) s.round = kRounds;
+        return false;
+    }
+    if (s.round < kRounds) {
+        s.refine(std::max<std::size_t>(1, kWorkPerStep / std::max<std::size_t>(1, s.cr.size())));
+        return false;
+    }
+    s.ready = true;
+    return true;
+}
+
+bool PaletteMaker::done() const {
+    return state_->ready;
+}
+
+float PaletteMaker::progress() const {
+    const State& s = *state_;
+    if (s.ready) return 1.0f;
+    if (!s.cut) return 0.0f;
+    const double round =
+        s.round +
+        (s.bins.empty() ? 0.0 : static_cast<double>(s.cursor) / static_cast<double>(s.bins.size()));
+    return static_cast<float>(std::min(1.0, (1.0 + round) / (1.0 + kRounds)));
+}
+
+Palette PaletteMaker::take() {
+    State& s = *state_;
+    std::vector<Pixel> colours;
+    std::unordered_set<std::uint32_t> seen;
+    const auto keep = [&](const Pixel& p) {
+        if (seen.insert(packRgb(p)).second) colours.push_back(p);
+    };
+    for (std::size_t k = 0; k < s.cr.size(); ++k)
+        keep({toByte(s.cr[k]), toByte(s.cg[k]), toByte(s.cb[k])});
     // A table needs two colours at least.
     for (const Pixel filler : {Pixel{0, 0, 0}, Pixel{255, 255, 255}})
-        if (palette.colours.size() < 2) indexFor(filler);
+        if (colours.size() < 2) keep(filler);
+    return Palette(std::move(colours));
+}
 
-    // Colours no frame had still get their nearest, so a lookup never lands on a stray entry.
-    for (std::size_t bin = 0; bin < ColourHistogram::kBins; ++bin) {
-        if (counted[bin]) continue;
-        const int r = static_cast<int>((bin >> 10) & 31) * 8 + 4;
-        const int g = static_cast<int>((bin >> 5) & 31) * 8 + 4;
-        const int b = static_cast<int>(bin & 31) * 8 + 4;
-        int best = std::numeric_limits<int>::max();
-        for (std::size_t i = 0; i < palette.colours.size(); ++i) {
-            const auto& p = palette.colours[i];
-            const int d = (p.Red - r) * (p.Red - r) + (p.Green - g) * (p.Green - g) +
-                          (p.Blue - b) * (p.Blue - b);
-            if (d < best) {
-                best = d;
-                palette.indexOfBin[bin] = static_cast<std::uint8_t>(i);
-            }
-        }
+Palette medianCut(const ColourHistogram& histogram, std::size_t maxColours) {
+    PaletteMaker maker(histogram, maxColours);
+    while (!maker.step()) {
     }
-    return palette;
+    return maker.take();
 }
 
 }  // namespace pm::gif

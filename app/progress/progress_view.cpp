@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #include "app/daily_log/goal_prefs.hpp"
 #include "app/history/show_toast.hpp"
@@ -92,15 +94,14 @@ void Progress::PopulateChart() {
     LastDateText->setText(dateText(today));
     CurrentStreakText->setText("Current streak: " + daysText(summary.currentStreak));
     BestStreakText->setText("Best streak: " + daysText(summary.bestStreak));
-    BestDayText->setText(summary.bestDay ? "Best day: " + grouped(summary.bestDay->total) +
-                                               " on " + dateText(summary.bestDay->day)
+    BestDayText->setText(summary.bestDay ? "Best day: " + grouped(summary.bestDay->total) + " on " +
+                                               dateText(summary.bestDay->day)
                                          : "Best day: none yet");
     const auto bad = days.unreadable.size();
-    NoticeText->setText(bad == 0 ? ""
-                        : bad == 1
-                            ? "1 day could not be read and is left out"
-                            : culture.formatInt(static_cast<std::int64_t>(bad)) +
-                                  " days could not be read and are left out");
+    NoticeText->setText(bad == 0   ? ""
+                        : bad == 1 ? "1 day could not be read and is left out"
+                                   : culture.formatInt(static_cast<std::int64_t>(bad)) +
+                                         " days could not be read and are left out");
     if (bad) s.log->log("progress: unreadable day logs left out: " + std::to_string(bad));
 }
 
@@ -165,60 +166,107 @@ engine::Routine Progress::timeLapse() {
         co_return;
     }
 
+    // Two passes over the photos with the choice of colours between them; the bar gives each
+    // pass just under half of its length.
+    constexpr float kPassShare = 0.45f;
+    const auto count = static_cast<float>(photos.size());
+    const auto of = [&](std::size_t i) {
+        return s.culture->formatInt(static_cast<std::int64_t>(i + 1)) + " of " +
+               s.culture->formatInt(static_cast<std::int64_t>(photos.size()));
+    };
+    // A photo as the builder takes it; throws when it cannot be read.
+    std::vector<std::uint8_t> pixels;
+    const auto load = [&](const DailyPhoto& photo) {
+        auto texture = s.images->decodePng(core::readAllBytes(photo.file));
+        const auto date = core::dateOfDayNumber(photo.day);
+        TimeLapsePhoto p;
+        p.width = texture.width;
+        p.height = texture.height;
+        pixels = std::move(texture.rgba);
+        p.rgba = pixels.data();
+        p.rotationDegrees = s.prefs->getFloat(core::photoRotationKey(photo.dayKey));
+        p.dateText = s.culture->shortDate(date);
+        p.fallbackDateText = date.toIsoString().substr(0, 10);
+        return p;
+    };
+
     TimeLapseBuilder builder;
-    std::size_t skipped = 0;
-    const auto steps = static_cast<float>(photos.size() + 1);  // the last step writes the file
+    std::vector<bool> readable(photos.size(), false);
     TimeLapseBar->setShown(true);
     for (std::size_t i = 0; i < photos.size(); ++i) {
-        TimeLapseBar->setFillAmount(static_cast<float>(i) / steps);
-        TimeLapseText->setText("Photo " + s.culture->formatInt(static_cast<std::int64_t>(i + 1)) +
-                               " of " +
-                               s.culture->formatInt(static_cast<std::int64_t>(photos.size())));
+        TimeLapseBar->setFillAmount(kPassShare * static_cast<float>(i) / count);
+        TimeLapseText->setText("Colours of photo " + of(i));
         co_await engine::WaitForEndOfFrame{};
-        const DailyPhoto& photo = photos[i];
         try {
-            const auto bytes = core::readAllBytes(photo.file);
-            const auto texture = s.images->decodePng(bytes);
-            const float rotation = s.prefs->getFloat(core::photoRotationKey(photo.dayKey));
-            const auto date = core::dateOfDayNumber(photo.day);
-            builder.addFrame(texture.width, texture.height, texture.rgba.data(), rotation,
-                             s.culture->shortDate(date), date.toIsoString().substr(0, 10));
+            builder.addToPalette(load(photos[i]));
+            readable[i] = true;
         } catch (const std::exception& e) {
             // One damaged photo costs its frame, not the whole time-lapse.
-            ++skipped;
-            s.log->log("time-lapse: photo " + photo.file.string() + " left out: " + e.what());
+            s.log->log("time-lapse: photo " + photos[i].file.string() + " left out: " + e.what());
         }
     }
-    TimeLapseBar->setFillAmount(static_cast<float>(photos.size()) / steps);
-    TimeLapseText->setText("Writing the GIF...");
-    co_await engine::WaitForEndOfFrame{};
-
-    TimeLapseBar->setShown(false);
-    if (builder.frameCount() == 0) {
+    if (builder.photosInPalette() == 0) {
+        TimeLapseBar->setShown(false);
         ShowToast(*s.bridge, "The time-lapse was not made: none of the photos could be read");
         finish("");
         co_return;
     }
+    TimeLapseText->setText("Choosing the colours...");
+    while (!builder.choosePalette()) {
+        TimeLapseBar->setFillAmount(kPassShare + (0.5f - kPassShare) * builder.paletteProgress());
+        co_await engine::WaitForEndOfFrame{};
+    }
+
+    std::size_t skipped = 0;
+    std::filesystem::path path;
     try {
         std::filesystem::create_directories(s.paths.gallery);
-        const auto path = timeLapsePath(s.paths.gallery, s.clock->localNow());
-        const std::size_t frames = builder.frameCount();
-        builder.write(path);
-        lastTimeLapse_ = path;
-        s.log->log("time-lapse written to " + path.string() + " (" +
-                   std::to_string(frames) + " frames)");
-        std::string text = "Time-lapse saved as " + path.string();
-        if (skipped)
-            text += skipped == 1 ? " (1 photo could not be read)"
-                                 : " (" + std::to_string(skipped) + " photos could not be read)";
-        ShowToast(*s.bridge, text);
-        finish(s.culture->formatInt(static_cast<std::int64_t>(frames)) +
-               (frames == 1 ? " frame" : " frames"));
+        path = timeLapsePath(s.paths.gallery, s.clock->localNow());
+        builder.begin(path);
+        for (std::size_t i = 0; i < photos.size(); ++i) {
+            if (!readable[i]) {
+                ++skipped;
+                continue;
+            }
+            TimeLapseBar->setFillAmount(0.5f + kPassShare * static_cast<float>(i) / count);
+            TimeLapseText->setText("Frame " + of(i));
+            co_await engine::WaitForEndOfFrame{};
+            std::optional<TimeLapsePhoto> photo;
+            try {
+                photo = load(photos[i]);
+            } catch (const std::exception& e) {
+                // Changed or gone since the first pass: its frame is left out.
+                ++skipped;
+                s.log->log("time-lapse: photo " + photos[i].file.string() +
+                           " left out: " + e.what());
+                continue;
+            }
+            builder.addFrame(*photo);
+        }
+        TimeLapseBar->setFillAmount(0.5f + kPassShare);
+        TimeLapseText->setText("Writing the GIF...");
+        co_await engine::WaitForEndOfFrame{};
+        if (builder.frameCount() == 0) throw std::runtime_error("none of the photos could be read");
+        builder.finish();
     } catch (const std::exception& e) {
+        TimeLapseBar->setShown(false);
         s.log->log(std::string("time-lapse not written: ") + e.what());
         ShowToast(*s.bridge, "The time-lapse was not saved (" + core::reasonOf(e) + ")");
         finish("");
+        co_return;
     }
+    TimeLapseBar->setShown(false);
+    const std::size_t frames = builder.frameCount();
+    lastTimeLapse_ = path;
+    s.log->log("time-lapse written to " + path.string() + " (" + std::to_string(frames) +
+               " frames)");
+    std::string text = "Time-lapse saved as " + path.string();
+    if (skipped)
+        text += skipped == 1 ? " (1 photo could not be read)"
+                             : " (" + std::to_string(skipped) + " photos could not be read)";
+    ShowToast(*s.bridge, text);
+    finish(s.culture->formatInt(static_cast<std::int64_t>(frames)) +
+           (frames == 1 ? " frame" : " frames"));
 }
 
 void Progress::ShareTimeLapse() {
@@ -228,8 +276,8 @@ void Progress::ShareTimeLapse() {
         return;
     }
     // The same subject, text and link as a shared comparison.
-    s.share->share({*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT,
-                    PRESSMARK_SHARE_LINK});
+    s.share->share(
+        {*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT, PRESSMARK_SHARE_LINK});
 }
 
 }  // namespace pm::app

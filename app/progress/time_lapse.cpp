@@ -1,14 +1,10 @@
 #include "app/progress/time_lapse.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
-#include <system_error>
 
-#include "gif/gif_maker.hpp"
+#include "app/gif_sample/app_gif_file.hpp"
 
 namespace pm::app {
 
@@ -38,52 +34,82 @@ std::filesystem::path timeLapsePath(const std::filesystem::path& folder,
     return path;
 }
 
-void TimeLapseBuilder::addFrame(int width, int height, const std::uint8_t* rgba,
-                                float rotationDegrees, const std::string& dateText,
-                                const std::string& fallbackDateText) {
-    const core::RgbImage photo = core::RgbImage::fromRgba(width, height, rgba);
-    core::RgbImage frame =
-        core::fittedInto(core::turnedCounterClockwise(photo, core::quarterTurnsOf(rotationDegrees)),
-                         kSide, kSide);
-    core::stampBottomLeft(frame, core::stampable(dateText) ? dateText : fallbackDateText, 3, 12);
-    histogram_.addAll(frame.rgb.data(), frame.rgb.size() / 3);
-
-    gif::Frame f;
-    f.AnimationDelay = kFrameDelay;
-    f.Width = kSide;
-    f.Height = kSide;
-    f.Pixels.resize(static_cast<std::size_t>(kSide) * kSide);
-    static_assert(sizeof(gif::Pixel) == 3);
-    std::memcpy(f.Pixels.data(), frame.rgb.data(), frame.rgb.size());
-    frames_.push_back(std::move(f));
+core::RgbImage timeLapseFrame(const TimeLapsePhoto& photo) {
+    const core::RgbImage picture = core::RgbImage::fromRgba(photo.width, photo.height, photo.rgba);
+    core::RgbImage frame = core::fittedInto(
+        core::turnedCounterClockwise(picture, core::quarterTurnsOf(photo.rotationDegrees)),
+        TimeLapseBuilder::kSide, TimeLapseBuilder::kSide);
+    core::stampBottomLeft(
+        frame, core::stampable(photo.dateText) ? photo.dateText : photo.fallbackDateText, 3, 12);
+    return frame;
 }
 
-void TimeLapseBuilder::write(const std::filesystem::path& path) {
-    if (frames_.empty()) throw std::invalid_argument("no frames");
-    const gif::Palette palette = gif::medianCut(histogram_);
-    gif::GIFMaker writer;
-    writer.Width = kSide;
-    writer.Height = kSide;
-    writer.ShouldRepeat = true;
-    for (std::size_t i = 0; i < palette.colours.size(); ++i)
-        writer.ColorTable.emplace(std::to_string(i), palette.colours[i]);
-    for (auto& frame : frames_)
-        for (auto& p : frame.Pixels) p = palette.colourOf(p.Red, p.Green, p.Blue);
-    writer.Frames = std::move(frames_);
-    frames_.clear();
+TimeLapseBuilder::TimeLapseBuilder() : histogram_(std::make_unique<gif::ColourHistogram>()) {}
 
-    const std::filesystem::path partial =
-        path.parent_path() /
-        ("." + path.filename().string() + ".part-" + std::to_string(::getpid()));
-    writer.FileOutputPath = partial;
+TimeLapseBuilder::~TimeLapseBuilder() = default;
+
+void TimeLapseBuilder::addToPalette(const TimeLapsePhoto& photo) {
+    if (!histogram_) throw std::logic_error("time-lapse: the colours are chosen already");
+    const core::RgbImage frame = timeLapseFrame(photo);
+    histogram_->addAll(frame.rgb.data(), frame.rgb.size() / 3);
+    ++photosInPalette_;
+}
+
+bool TimeLapseBuilder::choosePalette() {
+    if (palette_) return true;
+    if (!maker_) {
+        if (photosInPalette_ == 0) throw std::invalid_argument("no frames");
+        maker_ = std::make_unique<gif::PaletteMaker>(*histogram_);
+        return false;  // taking the histogram's bins was this step
+    }
+    if (!maker_->step()) return false;
+    palette_ = maker_->take();
+    maker_.reset();
+    histogram_.reset();
+    return true;
+}
+
+float TimeLapseBuilder::paletteProgress() const {
+    if (palette_) return 1.0f;
+    return maker_ ? maker_->progress() : 0.0f;
+}
+
+void TimeLapseBuilder::begin(const std::filesystem::path& path) {
+    if (!palette_) throw std::logic_error("time-lapse: the colours are not chosen yet");
+    auto writer = std::make_unique<gif::GIFMaker>();
+    writer->FileOutputPath = path;
+    writer->OpenFile = appGifFiles();
+    writer->Width = kSide;
+    writer->Height = kSide;
+    writer->ShouldRepeat = true;
+    for (std::size_t i = 0; i < palette_->colours.size(); ++i)
+        writer->ColorTable.emplace(std::to_string(i), palette_->colours[i]);
+    writer->BeginGIF();
+    writer_ = std::move(writer);
+}
+
+void TimeLapseBuilder::addFrame(const TimeLapsePhoto& photo) {
+    if (!writer_) throw std::logic_error("time-lapse: no file under way");
+    const core::RgbImage frame = timeLapseFrame(photo);
+    indices_.resize(frame.rgb.size() / 3);
+    palette_->indicesOf(frame.rgb.data(), indices_.size(), indices_.data());
+    gif::Frame geometry;
+    geometry.AnimationDelay = kFrameDelay;
+    geometry.Width = kSide;
+    geometry.Height = kSide;
     try {
-        writer.CreateGIF();
-        std::filesystem::rename(partial, path);
+        writer_->AddFrame(geometry, indices_);
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
+        writer_.reset();
         throw;
     }
+    ++frames_;
+}
+
+void TimeLapseBuilder::finish() {
+    if (!writer_) throw std::logic_error("time-lapse: no file under way");
+    auto writer = std::move(writer_);
+    writer->FinishGIF();
 }
 
 }  // namespace pm::app

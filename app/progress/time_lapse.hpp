@@ -1,20 +1,25 @@
 #pragma once
 // The time-lapse of the daily photos: one 480 x 480 frame per photo, oldest day first, each photo
 // turned upright by its stored rotation (the pixels turned: a GIF carries no rotation), fitted
-// whole on black with its date in the bottom-left corner, all frames sharing one median-cut
-// colour table, written by GIFMaker at a quarter second a frame, looping.
+// whole on black with its date in the bottom-left corner, all frames sharing one colour table,
+// written by GIFMaker at a quarter second a frame, looping.
 //
-// The work is cut into one call per frame (addFrame) and one final write, so the view can run it
-// a step per drawn frame and stay responsive.
+// Memory stays flat whatever the number of photos: no frame is kept. The photos are gone
+// through twice, first for their colours (addToPalette), then, once the table is chosen
+// (choosePalette, a bounded step at a time), for the frames themselves (addFrame), each coded
+// and written as it comes. Every call is about one frame's work, so the view can run one per
+// drawn frame and stay responsive.
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/progress_days.hpp"
 #include "core/rgb_image.hpp"
-#include "gif/frame.hpp"
+#include "gif/gif_maker.hpp"
 #include "gif/median_cut.hpp"
 
 namespace pm::app {
@@ -34,25 +39,53 @@ struct DailyPhoto {
 [[nodiscard]] std::filesystem::path timeLapsePath(const std::filesystem::path& folder,
                                                   const core::LocalDateTime& now);
 
+// One photo as the time-lapse shows it, from its RGBA pixels. `dateText` goes into the corner
+// when the stamp's font has every character of it, else `fallbackDateText` does.
+struct TimeLapsePhoto {
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* rgba = nullptr;
+    float rotationDegrees = 0;
+    std::string dateText;
+    std::string fallbackDateText;
+};
+
+// The frame of one photo, before its colours are reduced to the table's.
+[[nodiscard]] core::RgbImage timeLapseFrame(const TimeLapsePhoto& photo);
+
 class TimeLapseBuilder {
   public:
     static constexpr int kSide = 480;
     static constexpr std::uint16_t kFrameDelay = 25;  // hundredths of a second
 
-    // One frame from an RGBA photo. `dateText` goes into the corner when the stamp's font has
-    // every character of it, else `fallbackDateText` does.
-    void addFrame(int width, int height, const std::uint8_t* rgba, float rotationDegrees,
-                  const std::string& dateText, const std::string& fallbackDateText);
-    [[nodiscard]] std::size_t frameCount() const { return frames_.size(); }
+    TimeLapseBuilder();
+    ~TimeLapseBuilder();
 
-    // Quantises every frame to one table and writes the file: first under a hidden name in the
-    // same folder, renamed over `path` only once whole, so a failure leaves no broken GIF in the
-    // gallery. Throws on failure (the hidden file is removed). The builder is spent afterwards.
-    void write(const std::filesystem::path& path);
+    // First pass: the photo's colours go into the histogram.
+    void addToPalette(const TimeLapsePhoto& photo);
+    [[nodiscard]] std::size_t photosInPalette() const { return photosInPalette_; }
+
+    // Between the passes: a step of choosing the table; true once it is chosen.
+    bool choosePalette();
+    [[nodiscard]] float paletteProgress() const;
+
+    // Second pass. begin() starts the file (under a hidden name beside `path`); addFrame() codes
+    // and writes one frame; finish() completes it and gives it its name. Each throws on failure,
+    // after which nothing of the file is left and the builder is spent. A builder destroyed
+    // before finish() leaves nothing either.
+    void begin(const std::filesystem::path& path);
+    void addFrame(const TimeLapsePhoto& photo);
+    [[nodiscard]] std::size_t frameCount() const { return frames_; }
+    void finish();
 
   private:
-    std::vector<gif::Frame> frames_;  // unquantised until write()
-    gif::ColourHistogram histogram_;
+    std::unique_ptr<gif::ColourHistogram> histogram_;
+    std::unique_ptr<gif::PaletteMaker> maker_;
+    std::optional<gif::Palette> palette_;
+    std::unique_ptr<gif::GIFMaker> writer_;
+    std::vector<std::uint8_t> indices_;  // one frame's, reused
+    std::size_t photosInPalette_ = 0;
+    std::size_t frames_ = 0;
 };
 
 }  // namespace pm::app

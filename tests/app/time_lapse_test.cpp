@@ -1,8 +1,10 @@
 #include "app/progress/time_lapse.hpp"
 
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace pm::app {
@@ -11,10 +13,17 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Folder {
-    fs::path path = fs::temp_directory_path() / ("pressmark-time-lapse-" + std::to_string(::getpid()));
+    fs::path path =
+        fs::temp_directory_path() / ("pressmark-time-lapse-" + std::to_string(::getpid()));
     Folder() { fs::create_directories(path); }
     ~Folder() { fs::remove_all(path); }
     void touch(const std::string& name) const { std::ofstream(path / name) << "x"; }
+    std::vector<std::string> names() const {
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(path)) left.push_back(e.path().filename());
+        std::sort(left.begin(), left.end());
+        return left;
+    }
 };
 
 TEST(TimeLapse, NameTakesTheMomentAndNeverReplacesAnEarlierFile) {
@@ -37,20 +46,77 @@ TEST(TimeLapse, PhotosAreTheDayPicturesInDayOrder) {
     EXPECT_EQ(keys, (std::vector<std::string>{"31.12.2021", "02.01.2022"}));
 }
 
-TEST(TimeLapse, AFailedWriteLeavesNothingInTheFolder) {
+// A small photo whose colour says which one it is.
+struct TinyPhoto {
+    std::uint8_t rgba[4 * 4];
+    explicit TinyPhoto(std::uint8_t shade) {
+        for (int i = 0; i < 4; ++i) {
+            rgba[i * 4] = shade;
+            rgba[i * 4 + 1] = static_cast<std::uint8_t>(255 - shade);
+            rgba[i * 4 + 2] = static_cast<std::uint8_t>(shade / 2);
+            rgba[i * 4 + 3] = 255;
+        }
+    }
+    TimeLapsePhoto photo() const { return {2, 2, rgba, 0, "3/5/2021", "2021-03-05"}; }
+};
+
+void choose(TimeLapseBuilder& builder) {
+    while (!builder.choosePalette()) {
+    }
+}
+
+// Over a thousand photos: the file holds one frame each, the frames are not held in memory
+// (each is written as it comes) and nothing is at the name until the end.
+TEST(TimeLapse, AThousandPhotosGiveAThousandFrames) {
     const Folder gallery;
+    constexpr int kPhotos = 1200;
     TimeLapseBuilder builder;
-    EXPECT_THROW(builder.write(gallery.path / "empty.gif"), std::invalid_argument);
-    const std::uint8_t rgba[4 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 9, 9, 255};
-    builder.addFrame(2, 2, rgba, 0, "3/5/2021", "2021-03-05");
-    EXPECT_EQ(builder.frameCount(), 1u);
-    // The GIF is coded whole, then cannot take the place of what stands at its name.
-    fs::create_directories(gallery.path / "t.gif");
-    gallery.touch("t.gif/keep");
-    EXPECT_THROW(builder.write(gallery.path / "t.gif"), std::exception);
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(gallery.path)) left.push_back(e.path().filename());
-    EXPECT_EQ(left, (std::vector<std::string>{"t.gif"}));  // no part file stays behind
+    for (int i = 0; i < kPhotos; ++i)
+        builder.addToPalette(TinyPhoto(static_cast<std::uint8_t>(i % 256)).photo());
+    choose(builder);
+    const fs::path path = gallery.path / "long.gif";
+    builder.begin(path);
+    for (int i = 0; i < kPhotos; ++i)
+        builder.addFrame(TinyPhoto(static_cast<std::uint8_t>(i % 256)).photo());
+    EXPECT_FALSE(fs::exists(path));
+    builder.finish();
+    EXPECT_EQ(builder.frameCount(), static_cast<std::size_t>(kPhotos));
+
+    int error = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr) << error;
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    EXPECT_EQ(gif->ImageCount, kPhotos);
+    EXPECT_EQ(gif->SWidth, TimeLapseBuilder::kSide);
+    DGifCloseFile(gif, &error);
+    EXPECT_EQ(gallery.names(), std::vector<std::string>{"long.gif"});
+}
+
+TEST(TimeLapse, AFailedOrAbandonedWriteLeavesNothingInTheFolder) {
+    const Folder gallery;
+    {
+        TimeLapseBuilder builder;
+        EXPECT_THROW(choose(builder), std::invalid_argument);  // no photos
+    }
+    const TinyPhoto photo(200);
+    {
+        // Something that is no file stands at the name: refused before anything is written.
+        TimeLapseBuilder builder;
+        builder.addToPalette(photo.photo());
+        choose(builder);
+        fs::create_directories(gallery.path / "t.gif");
+        gallery.touch("t.gif/keep");
+        EXPECT_THROW(builder.begin(gallery.path / "t.gif"), std::exception);
+    }
+    {
+        // Dropped half-way, as when the view's routine ends early.
+        TimeLapseBuilder builder;
+        builder.addToPalette(photo.photo());
+        choose(builder);
+        builder.begin(gallery.path / "half.gif");
+        builder.addFrame(photo.photo());
+    }
+    EXPECT_EQ(gallery.names(), std::vector<std::string>{"t.gif"});  // no part file stays behind
 }
 
 }  // namespace
