@@ -5,6 +5,8 @@
 #include <limits>
 #include <unordered_set>
 
+#include "gif/nearest_colour.hpp"
+
 namespace pm::gif {
 
 namespace {
@@ -24,19 +26,8 @@ std::uint8_t toByte(double value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0l, 255l));
 }
 
-// Index of the nearest of `count` colours given as channel arrays. The distances are worked out
-// in one pass the compiler can vectorise, the smallest found in a second.
-std::uint32_t nearestOf(float r, float g, float b, const float* cr, const float* cg,
-                        const float* cb, std::size_t count) {
-    float distance[256];
-    for (std::size_t k = 0; k < count; ++k) {
-        const float dr = r - cr[k], dg = g - cg[k], db = b - cb[k];
-        distance[k] = dr * dr + dg * dg + db * db;
-    }
-    std::uint32_t best = 0;
-    for (std::uint32_t k = 1; k < count; ++k)
-        if (distance[k] < distance[best]) best = k;
-    return best;
+std::int32_t quarters(float level) {
+    return static_cast<std::int32_t>(std::lround(std::clamp(level, 0.0f, 255.0f) * 4.0f));
 }
 
 }  // namespace
@@ -47,25 +38,20 @@ void ColourHistogram::addAll(const std::uint8_t* rgb, std::size_t pixels) {
 
 // ---- Palette -----------------------------------------------------------------------------------
 
-Palette::Palette(std::vector<Pixel> chosen) : colours(std::move(chosen)) {}
+Palette::Palette(std::vector<Pixel> chosen) : colours(std::move(chosen)) {
+    nearestColour_.assign(colours.size(), [&](std::size_t k, int c) {
+        const Pixel& p = colours[k];
+        return 4 * static_cast<std::int32_t>(c == 0 ? p.Red : c == 1 ? p.Green : p.Blue);
+    });
+}
 
 std::uint8_t Palette::search(std::uint32_t cell) const {
-    // The cell's centre, in halves of a level.
-    const int r = static_cast<int>((cell >> 14) & 127) * 4 + 1;
-    const int g = static_cast<int>((cell >> 7) & 127) * 4 + 1;
-    const int b = static_cast<int>(cell & 127) * 4 + 1;
-    int best = std::numeric_limits<int>::max();
-    std::uint8_t index = 0;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const int dr = colours[i].Red * 2 - r, dg = colours[i].Green * 2 - g,
-                  db = colours[i].Blue * 2 - b;
-        const int d = dr * dr + dg * dg + db * db;
-        if (d < best) {
-            best = d;
-            index = static_cast<std::uint8_t>(i);
-        }
-    }
-    return index;
+    // The cell's centre: its two levels' mean.
+    const auto centre = [](std::uint32_t level) {
+        return static_cast<std::int32_t>(level) * 8 + 2;
+    };
+    return static_cast<std::uint8_t>(nearestColour_.find(
+        centre((cell >> 14) & 127), centre((cell >> 7) & 127), centre(cell & 127)));
 }
 
 std::uint8_t Palette::indexOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
@@ -192,10 +178,13 @@ void PaletteMaker::State::refine(std::size_t points) {
         sumB.assign(count, 0);
         sumW.assign(count, 0);
     }
+    NearestColour nearest;
+    nearest.assign(count, [&](std::size_t k, int c) {
+        return quarters(c == 0 ? cr[k] : c == 1 ? cg[k] : cb[k]);
+    });
     const std::size_t end = std::min(bins.size(), cursor + points);
     for (std::size_t p = cursor; p < end; ++p) {
-        const std::uint32_t k =
-            nearestOf(pr[p], pg[p], pb[p], cr.data(), cg.data(), cb.data(), count);
+        const std::uint32_t k = nearest.find(quarters(pr[p]), quarters(pg[p]), quarters(pb[p]));
         sumR[k] += static_cast<double>(pr[p]) * weight[p];
         sumG[k] += static_cast<double>(pg[p]) * weight[p];
         sumB[k] += static_cast<double>(pb[p]) * weight[p];

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "gif/nearest_colour.hpp"
 #include "gif/pixel.hpp"
 
 namespace pm::gif {
@@ -70,6 +71,7 @@ class Palette {
     static constexpr std::uint16_t kUnknown = 0xFFFF;
     std::uint8_t search(std::uint32_t cell) const;
 
+    NearestColour nearestColour_;
     mutable std::vector<std::uint16_t> nearest_;  // by 21-bit cell; filled as pixels come
 };
 

@@ -34,23 +34,24 @@ std::filesystem::path timeLapsePath(const std::filesystem::path& folder,
     return path;
 }
 
-core::RgbImage timeLapseFrame(const TimeLapsePhoto& photo) {
+core::RgbImage timeLapseFrame(const TimeLapsePhoto& photo, int side) {
     const core::RgbImage picture = core::RgbImage::fromRgba(photo.width, photo.height, photo.rgba);
     core::RgbImage frame = core::fittedInto(
-        core::turnedCounterClockwise(picture, core::quarterTurnsOf(photo.rotationDegrees)),
-        TimeLapseBuilder::kSide, TimeLapseBuilder::kSide);
+        core::turnedCounterClockwise(picture, core::quarterTurnsOf(photo.rotationDegrees)), side,
+        side);
     core::stampBottomLeft(
         frame, core::stampable(photo.dateText) ? photo.dateText : photo.fallbackDateText, 3, 12);
     return frame;
 }
 
-TimeLapseBuilder::TimeLapseBuilder() : histogram_(std::make_unique<gif::ColourHistogram>()) {}
+TimeLapseBuilder::TimeLapseBuilder(int side)
+    : histogram_(std::make_unique<gif::ColourHistogram>()), side_(side) {}
 
 TimeLapseBuilder::~TimeLapseBuilder() = default;
 
 void TimeLapseBuilder::addToPalette(const TimeLapsePhoto& photo) {
     if (!histogram_) throw std::logic_error("time-lapse: the colours are chosen already");
-    const core::RgbImage frame = timeLapseFrame(photo);
+    const core::RgbImage frame = timeLapseFrame(photo, side_);
     histogram_->addAll(frame.rgb.data(), frame.rgb.size() / 3);
     ++photosInPalette_;
 }
@@ -79,8 +80,8 @@ void TimeLapseBuilder::begin(const std::filesystem::path& path) {
     auto writer = std::make_unique<gif::GIFMaker>();
     writer->FileOutputPath = path;
     writer->OpenFile = appGifFiles();
-    writer->Width = kSide;
-    writer->Height = kSide;
+    writer->Width = static_cast<std::uint16_t>(side_);
+    writer->Height = static_cast<std::uint16_t>(side_);
     writer->ShouldRepeat = true;
     for (std::size_t i = 0; i < palette_->colours.size(); ++i)
         writer->ColorTable.emplace(std::to_string(i), palette_->colours[i]);
@@ -90,13 +91,13 @@ void TimeLapseBuilder::begin(const std::filesystem::path& path) {
 
 void TimeLapseBuilder::addFrame(const TimeLapsePhoto& photo) {
     if (!writer_) throw std::logic_error("time-lapse: no file under way");
-    const core::RgbImage frame = timeLapseFrame(photo);
+    const core::RgbImage frame = timeLapseFrame(photo, side_);
     indices_.resize(frame.rgb.size() / 3);
     palette_->indicesOf(frame.rgb.data(), indices_.size(), indices_.data());
     gif::Frame geometry;
     geometry.AnimationDelay = kFrameDelay;
-    geometry.Width = kSide;
-    geometry.Height = kSide;
+    geometry.Width = static_cast<std::uint16_t>(side_);
+    geometry.Height = static_cast<std::uint16_t>(side_);
     try {
         writer_->AddFrame(geometry, indices_);
     } catch (...) {

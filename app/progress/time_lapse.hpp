@@ -50,15 +50,16 @@ struct TimeLapsePhoto {
     std::string fallbackDateText;
 };
 
-// The frame of one photo, before its colours are reduced to the table's.
-[[nodiscard]] core::RgbImage timeLapseFrame(const TimeLapsePhoto& photo);
+// The frame of one photo, `side` pixels square, before its colours are reduced to the table's.
+[[nodiscard]] core::RgbImage timeLapseFrame(const TimeLapsePhoto& photo, int side);
 
 class TimeLapseBuilder {
   public:
     static constexpr int kSide = 480;
     static constexpr std::uint16_t kFrameDelay = 25;  // hundredths of a second
 
-    TimeLapseBuilder();
+    // Frames of `side` x `side` pixels: kSide in the app; tests make small ones.
+    explicit TimeLapseBuilder(int side = kSide);
     ~TimeLapseBuilder();
 
     // First pass: the photo's colours go into the histogram.
@@ -86,6 +87,7 @@ class TimeLapseBuilder {
     std::vector<std::uint8_t> indices_;  // one frame's, reused
     std::size_t photosInPalette_ = 0;
     std::size_t frames_ = 0;
+    int side_;
 };
 
 }  // namespace pm::app

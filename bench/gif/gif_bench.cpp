@@ -7,6 +7,7 @@
 //   gif_bench                              all cases, 5 interleaved repetitions
 //   gif_bench --benchmark_filter=256/      the usual Google Benchmark flags
 #include <gif_lib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <bit>
@@ -33,7 +34,7 @@ using pm::gif::Pixel;
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
-constexpr double kGoal = 1.5;  // giflib's time over ours, at least
+constexpr double kGoal = 3.0;  // giflib's time over ours, at least
 
 enum Content : int { kNoise, kFlat, kPhoto };
 constexpr const char* kContentNames[] = {"noise", "flat", "photo"};
@@ -201,6 +202,17 @@ void giflib(benchmark::State& state, std::uint32_t colours, Content content) {
     setCounters(state, out.size());
 }
 
+// The floor: one pass that reads every pixel's colour index and does next to nothing with it.
+void onePass(benchmark::State& state, std::uint32_t colours, Content content) {
+    const TestFrame& frame = frameFor(colours, content);
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (const auto index : frame.indices) sum = sum * 31 + index;
+        benchmark::DoNotOptimize(sum);
+    }
+    setCounters(state, 0);
+}
+
 // Our colour lookup over the frame.
 void lookup(benchmark::State& state, std::uint32_t colours, Content content) {
     const TestFrame& frame = frameFor(colours, content);
@@ -264,7 +276,7 @@ struct Kind {
 };
 constexpr Kind kKinds[] = {
     {"ours", oursFromPixels},   {"giflib", giflib},         {"lookup", lookup},
-    {"bound", plainHashLookup}, {"coder", oursFromIndices},
+    {"bound", plainHashLookup}, {"coder", oursFromIndices}, {"floor", onePass},
 };
 constexpr std::uint32_t kColourCounts[] = {4, 16, 256};
 
@@ -281,6 +293,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (median || single) medians_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (const auto out = run.counters.find("out_bytes"); out != run.counters.end())
+                bytes_[run.run_name.function_name] = out->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -291,17 +305,25 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         return found == medians_.end() ? std::nan("") : found->second;
     }
 
+    double bytes(const std::string& name) const {
+        const auto found = bytes_.find(name);
+        return found == bytes_.end() ? std::nan("") : found->second;
+    }
+
   private:
     std::map<std::string, double> medians_;
+    std::map<std::string, double> bytes_;
 };
 
 void printSummary(const SummaryReporter& reporter) {
     std::printf(
         "\nmedian CPU ms per 1920x1080 frame; ratio = giflib / ours (goal >= %.1f); lookup = our\n"
-        "colour lookup, bound = a plain per-pixel hash lookup (goal: lookup <= bound)\n",
+        "colour lookup, bound = a plain per-pixel hash lookup (goal: lookup <= bound); floor = "
+        "one\n"
+        "pass over the pixels; size = our output over giflib's\n",
         kGoal);
-    std::printf("%-12s %8s %8s %7s %5s %8s %8s %8s\n", "case", "ours", "giflib", "ratio", "goal",
-                "coder", "lookup", "bound");
+    std::printf("%-12s %8s %8s %7s %5s %8s %8s %8s %8s %7s\n", "case", "ours", "giflib", "ratio",
+                "goal", "coder", "lookup", "bound", "floor", "size");
     for (const auto colours : kColourCounts) {
         for (int content = kNoise; content <= kPhoto; ++content) {
             const std::string name = caseName(colours, content);
@@ -312,12 +334,13 @@ void printSummary(const SummaryReporter& reporter) {
             const bool ran = std::any_of(std::begin(kKinds), std::end(kKinds),
                                          [&](const Kind& k) { return !std::isnan(time(k.name)); });
             if (!ran) continue;
-            std::printf("%-12s %8.2f %8.2f %7.2f %5s %8.2f %8.2f %8.2f\n", name.c_str(), ours,
-                        yardstick, ratio,
+            std::printf("%-12s %8.2f %8.2f %7.2f %5s %8.2f %8.2f %8.2f %8.3f %7.4f\n", name.c_str(),
+                        ours, yardstick, ratio,
                         std::isnan(ratio) ? "-"
                         : ratio >= kGoal  ? "met"
                                           : "MISS",
-                        time("coder"), time("lookup"), time("bound"));
+                        time("coder"), time("lookup"), time("bound"), time("floor"),
+                        reporter.bytes(name + "/ours") / reporter.bytes(name + "/giflib"));
         }
     }
 }
@@ -355,6 +378,10 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printSummary(reporter);
+    // Frames, their pixels and the coders' tables, for the whole run.
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak memory of the run: %.1f MiB\n", static_cast<double>(usage.ru_maxrss) / 1024);
     benchmark::Shutdown();
     return 0;
 }

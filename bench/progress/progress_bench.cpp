@@ -158,7 +158,7 @@ Loaded load(const pm::app::DailyPhoto& photo) {
 }
 
 std::vector<std::uint8_t> unquantised(const pm::app::DailyPhoto& photo) {
-    return pm::app::timeLapseFrame(load(photo).photo()).rgb;
+    return pm::app::timeLapseFrame(load(photo).photo(), pm::app::TimeLapseBuilder::kSide).rgb;
 }
 
 // RGB frames of a GIF with one global table and whole frames, as ours are.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/gif_sample/app_gif_file.hpp"
+#include "core/file_io.hpp"
 #include "gif/sample_animation.hpp"
 #include "tests/gif/test_support.hpp"
 
@@ -92,6 +94,33 @@ TEST_F(SampleFileTest, WriterProducesTheKnownBytes) {
     writer.FileOutputPath = dir() / "tree.gif";
     writer.CreateGIF();
     EXPECT_EQ(test::readFile(writer.FileOutputPath), kSampleFile);
+}
+
+// The app's files: the sample replaces whatever file or link has its name without writing through
+// the link, and until it is whole it sits under the one temporary name that start-up cleans.
+TEST_F(SampleFileTest, TheAppsFileTakesTheNameOnlyWhenWhole) {
+    const fs::path outside = dir() / "outside.txt";
+    test::writeFile(outside, Bytes(3, 0x61));
+    const fs::path path = dir() / "xmastree.gif";
+    fs::create_symlink(outside, path);
+    GIFMaker writer = makeSampleGifMaker();
+    writer.FileOutputPath = path;
+    writer.OpenFile = appGifFiles();
+    writer.CreateGIF();
+    EXPECT_EQ(test::readFile(path), kSampleFile);
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(test::readFile(outside), Bytes(3, 0x61));
+
+    GIFMaker unfinished = makeSampleGifMaker();
+    unfinished.FileOutputPath = path;
+    unfinished.OpenFile = appGifFiles();
+    unfinished.BeginGIF();
+    unfinished.AddFrame(unfinished.Frames[0]);
+    // As if the process had died here: the cleaner knows the hidden file for a leftover.
+    const auto removed = core::removeInterruptedWrites(dir());
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_TRUE(removed[0].starts_with(".xmastree.gif.tmp-")) << removed[0];
+    EXPECT_EQ(test::readFile(path), kSampleFile);
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ void choose(TimeLapseBuilder& builder) {
 TEST(TimeLapse, AThousandPhotosGiveAThousandFrames) {
     const Folder gallery;
     constexpr int kPhotos = 1200;
-    TimeLapseBuilder builder;
+    constexpr int kSide = 24;  // small frames keep it quick; the work per frame is the same kind
+    TimeLapseBuilder builder(kSide);
     for (int i = 0; i < kPhotos; ++i)
         builder.addToPalette(TinyPhoto(static_cast<std::uint8_t>(i % 256)).photo());
     choose(builder);
@@ -87,7 +88,8 @@ TEST(TimeLapse, AThousandPhotosGiveAThousandFrames) {
     ASSERT_NE(gif, nullptr) << error;
     ASSERT_EQ(DGifSlurp(gif), GIF_OK);
     EXPECT_EQ(gif->ImageCount, kPhotos);
-    EXPECT_EQ(gif->SWidth, TimeLapseBuilder::kSide);
+    EXPECT_EQ(gif->SWidth, kSide);
+    EXPECT_EQ(gif->SavedImages[kPhotos - 1].ImageDesc.Height, kSide);
     DGifCloseFile(gif, &error);
     EXPECT_EQ(gallery.names(), std::vector<std::string>{"long.gif"});
 }
