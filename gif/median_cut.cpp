@@ -16,7 +16,9 @@ constexpr unsigned kLevels = 1u << kBits;
 // Rounds of k-means. Each lowers the error; past about ten the gain is a few hundredths of a dB.
 constexpr int kRounds = 10;
 // Distance computations per step: a few milliseconds.
-constexpr std::size_t kWorkPerStep = std::size_t{3} << 20;
+constexpr std::size_t kWorkPerStep = std::size_t{8} << 20;
+// Bins gone through per step of median cut, a few milliseconds' worth.
+constexpr std::size_t kCutWorkPerStep = std::size_t{1} << 20;
 
 unsigned channelOf(std::uint32_t bin, std::size_t c) {
     return (bin >> (kBits * static_cast<unsigned>(2 - c))) & (kLevels - 1);
@@ -71,28 +73,9 @@ void Palette::indicesOf(const std::uint8_t* rgb, std::size_t pixels, std::uint8_
 // ---- PaletteMaker ------------------------------------------------------------------------------
 
 struct PaletteMaker::State {
-    // The histogram's non-empty bins: their bin number, mean colour and weight.
-    std::vector<std::uint32_t> bins;
-    std::vector<float> pr, pg, pb;
-    std::vector<double> weight;
-    std::size_t maxColours = 256;
-
-    // The table being refined, as channel arrays.
-    std::vector<float> cr, cg, cb;
-    // A round's sums per colour, and how far through the bins the round is.
-    std::vector<double> sumR, sumG, sumB, sumW;
-    std::size_t cursor = 0;
-    int round = 0;
-    bool cut = false;
-    bool ready = false;
-
-    void medianCut();
-    void refine(std::size_t points);
-};
-
-void PaletteMaker::State::medianCut() {
+    // A box of bins: a range of `order`, its weight and its extent at each channel.
     struct Box {
-        std::size_t begin, end;  // into `order`
+        std::size_t begin, end;
         double weight = 0;
         std::array<unsigned, 3> lo{}, hi{};
         std::size_t longest() const {
@@ -103,27 +86,55 @@ void PaletteMaker::State::medianCut() {
         }
         unsigned spread() const { return hi[longest()] - lo[longest()]; }
     };
-    std::vector<std::uint32_t> order(bins.size());
-    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto measure = [&](Box& box) {
-        box.weight = 0;
-        box.lo = {kLevels, kLevels, kLevels};
-        box.hi = {0, 0, 0};
-        for (std::size_t i = box.begin; i < box.end; ++i) {
-            const std::uint32_t bin = bins[order[i]];
-            box.weight += weight[order[i]];
-            for (std::size_t c = 0; c < 3; ++c) {
-                box.lo[c] = std::min(box.lo[c], channelOf(bin, c));
-                box.hi[c] = std::max(box.hi[c], channelOf(bin, c));
-            }
-        }
-    };
+
+    // The histogram's non-empty bins: their bin number, mean colour and weight.
+    std::vector<std::uint32_t> bins;
+    std::vector<float> pr, pg, pb;
+    std::vector<double> weight;
+    std::size_t maxColours = 256;
+
+    // Median cut: the bins in box order, and the boxes so far.
+    std::vector<std::uint32_t> order;
     std::vector<Box> boxes;
-    if (!bins.empty()) {
+    // The table being refined, as channel arrays.
+    std::vector<float> cr, cg, cb;
+    // A round's sums per colour, and how far through the bins the round is.
+    std::vector<double> sumR, sumG, sumB, sumW;
+    std::size_t cursor = 0;
+    int round = 0;
+    bool cut = false;
+    bool ready = false;
+
+    void measure(Box& box) const;
+    // Cuts boxes until about `work` bins were gone through; true once there are enough.
+    bool medianCut(std::size_t work);
+    void refine(std::size_t points);
+};
+
+void PaletteMaker::State::measure(Box& box) const {
+    box.weight = 0;
+    box.lo = {kLevels, kLevels, kLevels};
+    box.hi = {0, 0, 0};
+    for (std::size_t i = box.begin; i < box.end; ++i) {
+        const std::uint32_t bin = bins[order[i]];
+        box.weight += weight[order[i]];
+        for (std::size_t c = 0; c < 3; ++c) {
+            box.lo[c] = std::min(box.lo[c], channelOf(bin, c));
+            box.hi[c] = std::max(box.hi[c], channelOf(bin, c));
+        }
+    }
+}
+
+bool PaletteMaker::State::medianCut(std::size_t work) {
+    if (order.empty() && !bins.empty()) {
+        order.resize(bins.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
         boxes.push_back({0, bins.size()});
         measure(boxes[0]);
+        return false;  // that pass over every bin was this step's work
     }
-    while (boxes.size() < maxColours) {
+    std::size_t done = 0;
+    while (boxes.size() < maxColours && done < work) {
         // The box whose cut helps most: wide and heavily used.
         std::size_t pick = boxes.size();
         double score = 0;
@@ -137,6 +148,7 @@ void PaletteMaker::State::medianCut() {
         }
         if (pick == boxes.size()) break;  // every box is a single bin
         Box& box = boxes[pick];
+        done += 3 * (box.end - box.begin);
         const std::size_t c = box.longest();
         // The weighted median of the longest side, from the weight at each of its levels; the
         // cut goes between levels, so each half keeps at least one bin.
@@ -156,6 +168,7 @@ void PaletteMaker::State::medianCut() {
         measure(upper);
         boxes.push_back(upper);
     }
+    if (done >= work) return false;
     for (const Box& box : boxes) {
         double r = 0, g = 0, b = 0;
         for (std::size_t i = box.begin; i < box.end; ++i) {
@@ -168,6 +181,9 @@ void PaletteMaker::State::medianCut() {
         cg.push_back(static_cast<float>(g / box.weight));
         cb.push_back(static_cast<float>(b / box.weight));
     }
+    order = {};
+    boxes = {};
+    return true;
 }
 
 void PaletteMaker::State::refine(std::size_t points) {
@@ -225,7 +241,7 @@ bool PaletteMaker::step() {
     State& s = *state_;
     if (s.ready) return true;
     if (!s.cut) {
-        s.medianCut();
+        if (!s.medianCut(kCutWorkPerStep)) return false;
         s.cut = true;
         // As few bins as colours are each a colour already.
         if (s.bins.size() <= s.maxColours) s.round = kRounds;

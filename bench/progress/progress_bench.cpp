@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -199,6 +201,7 @@ struct Run {
     double peakMiB = 0;  // above the program at rest
     double longestStepMs = 0;
     std::string longestStep;
+    std::map<std::string, std::vector<double>> steps;  // ms of each step, by kind
     std::uintmax_t bytes = 0;
     std::vector<double> psnr;  // at the sampled frames
 };
@@ -215,6 +218,7 @@ Run ours(const std::vector<pm::app::DailyPhoto>& photos, const fs::path& out) {
         const auto start = Clock::now();
         auto result = work();
         const double ms = msSince(start);
+        run.steps[what].push_back(ms);
         if (ms > run.longestStepMs) {
             run.longestStepMs = ms;
             run.longestStep = what;
@@ -289,34 +293,36 @@ std::optional<Run> ffmpeg(const std::vector<pm::app::DailyPhoto>& photos, const 
     if (!haveFfmpeg()) return std::nullopt;
     Run run;
     const std::string side = std::to_string(pm::app::TimeLapseBuilder::kSide);
-    const std::vector<std::string> encode = {
-        "ffmpeg",    "-v",
-        "error",     "-y",
-        "-f",        "rawvideo",
-        "-pix_fmt",  "rgb24",
-        "-s",        side + "x" + side,
-        "-r",        "4",
-        "-i",        "-",
-        "-vf",       "split[a][b];[a]palettegen=stats_mode=full[p];[b][p]paletteuse=dither=none",
-        "-loop",     "0",
-        out.string()};
-    long peakKb = 0;
-    const auto start = Clock::now();
+    const std::vector<std::string> input = {
+        "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", side + "x" + side, "-r", "4", "-i", "-"};
+    const fs::path palette = out.string() + ".palette.png";
+    // Two runs, as ours makes two passes: the palette of all frames, then the frames with it.
+    // In one run (split, palettegen, paletteuse) ffmpeg keeps every frame until the palette is
+    // made: 0.8 GiB for a year, too much for ten on a shared machine.
+    std::vector<std::string> first = {"ffmpeg", "-v", "error", "-y"};
+    first.insert(first.end(), input.begin(), input.end());
+    first.insert(first.end(), {"-vf", "palettegen=stats_mode=full", palette.string()});
+    std::vector<std::string> second = {"ffmpeg", "-v", "error", "-y"};
+    second.insert(second.end(), input.begin(), input.end());
+    second.insert(second.end(), {"-i", palette.string(), "-lavfi",
+                                 "[0:v][1:v]paletteuse=dither=none", "-loop", "0", out.string()});
     // The frames made as ours are, unquantised, as ffmpeg's input.
-    const int status = runWithInput(
-        encode,
-        [&](int fd) {
-            for (const auto& photo : photos) {
-                const auto rgb = unquantised(photo);
-                std::size_t done = 0;
-                while (done < rgb.size()) {
-                    const ssize_t n = ::write(fd, rgb.data() + done, rgb.size() - done);
-                    if (n <= 0) return;
-                    done += static_cast<std::size_t>(n);
-                }
+    const auto feed = [&](int fd) {
+        for (const auto& photo : photos) {
+            const auto rgb = unquantised(photo);
+            std::size_t done = 0;
+            while (done < rgb.size()) {
+                const ssize_t n = ::write(fd, rgb.data() + done, rgb.size() - done);
+                if (n <= 0) return;
+                done += static_cast<std::size_t>(n);
             }
-        },
-        peakKb);
+        }
+    };
+    long firstKb = 0, secondKb = 0;
+    const auto start = Clock::now();
+    int status = runWithInput(first, feed, firstKb);
+    if (status == 0) status = runWithInput(second, feed, secondKb);
+    const long peakKb = std::max(firstKb, secondKb);
     run.wallMs = msSince(start);
     if (status != 0) return std::nullopt;
     run.peakMiB = static_cast<double>(peakKb) / 1024.0;
@@ -336,6 +342,7 @@ std::optional<Run> ffmpeg(const std::vector<pm::app::DailyPhoto>& photos, const 
         in.clear();
     }
     fs::remove(raw);
+    fs::remove(palette);
     return run;
 }
 
@@ -357,6 +364,13 @@ void printRun(const char* tool, const Run& run) {
                 static_cast<double>(run.bytes) / 1e6);
     for (const double p : run.psnr) std::printf(" %6.2f", p);
     std::printf(" dB\n");
+    for (auto [kind, times] : run.steps) {
+        std::sort(times.begin(), times.end());
+        std::printf(
+            "           %-20s %6zu steps: median %6.2f ms, 99th %6.2f ms, longest %6.2f ms\n",
+            kind.c_str(), times.size(), times[times.size() / 2], times[times.size() * 99 / 100],
+            times.back());
+    }
 }
 
 void timeLapses() {
