@@ -66,6 +66,26 @@ std::uint8_t Palette::indexOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) co
     return static_cast<std::uint8_t>(known);
 }
 
+std::size_t Palette::searchAhead(const ColourHistogram& histogram, std::size_t bin,
+                                 std::size_t cells) const {
+    static_assert(ColourHistogram::kBitsPerChannel == 6, "a bin holds 2 x 2 x 2 cells");
+    if (nearest_.empty()) nearest_.assign(std::size_t{1} << 21, kUnknown);
+    std::size_t searched = 0;
+    for (; bin < ColourHistogram::kBins && searched < cells; ++bin) {
+        if (histogram.bin(bin).count == 0) continue;
+        const auto r = static_cast<std::uint32_t>((bin >> 12) & 63) * 2;
+        const auto g = static_cast<std::uint32_t>((bin >> 6) & 63) * 2;
+        const auto b = static_cast<std::uint32_t>(bin & 63) * 2;
+        for (std::uint32_t i = 0; i < 8; ++i) {
+            const std::uint32_t cell =
+                ((r + (i >> 2)) << 14) | ((g + ((i >> 1) & 1)) << 7) | (b + (i & 1));
+            if (nearest_[cell] == kUnknown) nearest_[cell] = search(cell);
+        }
+        searched += 8;
+    }
+    return bin;
+}
+
 void Palette::indicesOf(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* out) const {
     for (std::size_t i = 0; i < pixels; ++i, rgb += 3) out[i] = indexOf(rgb[0], rgb[1], rgb[2]);
 }

@@ -64,6 +64,12 @@ class Palette {
     [[nodiscard]] const Pixel& colourOf(std::uint8_t r, std::uint8_t g, std::uint8_t b) const {
         return colours[indexOf(r, g, b)];
     }
+    // Searches ahead the cells of histogram bins from `bin` on, stopping after about `cells`
+    // searches; returns the bin to go on from (ColourHistogram::kBins when through). Lookups of
+    // colours the histogram had then cost no search, so coding a frame takes no longer at the
+    // start than later.
+    std::size_t searchAhead(const ColourHistogram& histogram, std::size_t bin,
+                            std::size_t cells) const;
     // Every pixel of RGB rows to its index.
     void indicesOf(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* out) const;
 

@@ -57,22 +57,35 @@ void TimeLapseBuilder::addToPalette(const TimeLapsePhoto& photo) {
 }
 
 bool TimeLapseBuilder::choosePalette() {
-    if (palette_) return true;
+    // About 100,000 searches: a few milliseconds.
+    constexpr std::size_t kSearchesPerStep = 100'000;
+    if (palette_) {
+        if (!histogram_) return true;
+        // The nearest colour of every colour the photos have, looked up ahead a step at a
+        // time, so no frame waits for those searches.
+        searchedUpTo_ = palette_->searchAhead(*histogram_, searchedUpTo_, kSearchesPerStep);
+        if (searchedUpTo_ < gif::ColourHistogram::kBins) return false;
+        histogram_.reset();
+        return true;
+    }
     if (!maker_) {
         if (photosInPalette_ == 0) throw std::invalid_argument("no frames");
         maker_ = std::make_unique<gif::PaletteMaker>(*histogram_);
         return false;  // taking the histogram's bins was this step
     }
-    if (!maker_->step()) return false;
-    palette_ = maker_->take();
-    maker_.reset();
-    histogram_.reset();
-    return true;
+    if (maker_->step()) {
+        palette_ = maker_->take();
+        maker_.reset();
+    }
+    return false;
 }
 
 float TimeLapseBuilder::paletteProgress() const {
-    if (palette_) return 1.0f;
-    return maker_ ? maker_->progress() : 0.0f;
+    // The searches ahead take the last tenth.
+    if (palette_)
+        return 0.9f + 0.1f * static_cast<float>(searchedUpTo_) /
+                          static_cast<float>(gif::ColourHistogram::kBins);
+    return maker_ ? 0.9f * maker_->progress() : 0.0f;
 }
 
 void TimeLapseBuilder::begin(const std::filesystem::path& path) {

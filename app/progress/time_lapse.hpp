@@ -85,6 +85,7 @@ class TimeLapseBuilder {
     std::optional<gif::Palette> palette_;
     std::unique_ptr<gif::GIFMaker> writer_;
     std::vector<std::uint8_t> indices_;  // one frame's, reused
+    std::size_t searchedUpTo_ = 0;       // histogram bin whose colours are looked up ahead
     std::size_t photosInPalette_ = 0;
     std::size_t frames_ = 0;
     int side_;
