@@ -292,7 +292,8 @@ class SummaryReporter : public benchmark::ConsoleReporter {
             if (run.error_occurred) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (median || single) medians_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (!median && !single) continue;
+            medians_[run.run_name.function_name] = run.GetAdjustedCPUTime();
             if (const auto out = run.counters.find("out_bytes"); out != run.counters.end())
                 bytes_[run.run_name.function_name] = out->second.value;
         }
