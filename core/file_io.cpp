@@ -285,6 +285,17 @@ AtomicFileWriter::~AtomicFileWriter() {
 void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
     if (fd_ < 0) fail("cannot write", path_, EBADF);
     writeAll(fd_, reinterpret_cast<const char*>(bytes.data()), bytes.size(), path_);
+    written_ += bytes.size();
+#ifdef __linux__
+    // A large file is sent to the disk as it grows, without waiting for it, so that the flush
+    // in commit() has little left to do: a time-lapse of years would otherwise stall there.
+    constexpr std::uint64_t kWritebackPiece = 8u << 20;
+    if (written_ - sentToDisk_ >= kWritebackPiece) {
+        (void)::sync_file_range(fd_, static_cast<off_t>(sentToDisk_),
+                                static_cast<off_t>(written_ - sentToDisk_), SYNC_FILE_RANGE_WRITE);
+        sentToDisk_ = written_;
+    }
+#endif
 }
 
 void AtomicFileWriter::commit() {

@@ -87,6 +87,8 @@ class AtomicFileWriter {
     std::filesystem::path temp_;
     int fd_ = -1;
     bool committed_ = false;
+    std::uint64_t written_ = 0;
+    std::uint64_t sentToDisk_ = 0;  // bytes whose writeback was started
 };
 
 // Creates `folder` and every missing folder above it with mode 0700 whatever the umask; folders
