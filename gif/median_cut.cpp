@@ -18,7 +18,7 @@ constexpr int kRounds = 10;
 // Distance computations per step: a few milliseconds.
 constexpr std::size_t kWorkPerStep = std::size_t{8} << 20;
 // Bins gone through per step of median cut, a few milliseconds' worth.
-constexpr std::size_t kCutWorkPerStep = std::size_t{1} << 20;
+constexpr std::size_t kCutWorkPerStep = std::size_t{1} << 19;
 
 unsigned channelOf(std::uint32_t bin, std::size_t c) {
     return (bin >> (kBits * static_cast<unsigned>(2 - c))) & (kLevels - 1);
@@ -168,7 +168,11 @@ bool PaletteMaker::State::medianCut(std::size_t work) {
         }
         if (pick == boxes.size()) break;  // every box is a single bin
         Box& box = boxes[pick];
-        done += 3 * (box.end - box.begin);
+        // A cut goes over its box three times; one that would overrun the step waits for the
+        // next, unless it is the step's first.
+        const std::size_t cost = 3 * (box.end - box.begin);
+        if (done > 0 && done + cost > work) return false;
+        done += cost;
         const std::size_t c = box.longest();
         // The weighted median of the longest side, from the weight at each of its levels; the
         // cut goes between levels, so each half keeps at least one bin.
@@ -188,7 +192,7 @@ bool PaletteMaker::State::medianCut(std::size_t work) {
         measure(upper);
         boxes.push_back(upper);
     }
-    if (done >= work) return false;
+    if (done >= work && boxes.size() < maxColours) return false;
     for (const Box& box : boxes) {
         double r = 0, g = 0, b = 0;
         for (std::size_t i = box.begin; i < box.end; ++i) {
@@ -243,6 +247,14 @@ PaletteMaker::PaletteMaker(const ColourHistogram& histogram, std::size_t maxColo
     : state_(std::make_unique<State>()) {
     State& s = *state_;
     s.maxColours = std::clamp<std::size_t>(maxColours, 2, 256);
+    std::size_t used = 0;
+    for (std::uint32_t bin = 0; bin < ColourHistogram::kBins; ++bin)
+        used += histogram.bin(bin).count != 0 ? 1 : 0;
+    s.bins.reserve(used);
+    s.pr.reserve(used);
+    s.pg.reserve(used);
+    s.pb.reserve(used);
+    s.weight.reserve(used);
     for (std::uint32_t bin = 0; bin < ColourHistogram::kBins; ++bin) {
         const auto& b = histogram.bin(bin);
         if (b.count == 0) continue;
