@@ -249,7 +249,7 @@ PaletteMaker::PaletteMaker(const ColourHistogram& histogram, std::size_t maxColo
     s.maxColours = std::clamp<std::size_t>(maxColours, 2, 256);
     std::size_t used = 0;
     for (std::uint32_t bin = 0; bin < ColourHistogram::kBins; ++bin)
-        used += histogram.bin(bin).count != 0 ? 1 : 0;
+        used += histogram.bin(bin).count != 0 ? 1u : 0u;
     s.bins.reserve(used);
     s.pr.reserve(used);
     s.pg.reserve(used);
