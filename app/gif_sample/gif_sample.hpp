@@ -18,8 +18,7 @@ class GIFmaker final : public engine::Controller {
     void ProduceGIF();
 
   private:
-    [[maybe_unused]] std::vector<std::string>
-        PicFiles;  // part of the component; nothing reads it yet
+    [[maybe_unused]] std::vector<std::string> PicFiles;  // part of the component; nothing reads it yet
 };
 
 }  // namespace pm::app

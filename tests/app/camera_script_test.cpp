@@ -9,14 +9,14 @@
 
 #include "app/app_controllers.hpp"
 #include "core/file_io.hpp"
+#include "platform/common/icu_culture.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_loader.hpp"
-#include "platform/common/icu_culture.hpp"
-#include "platform/common/png_codec.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/manual_loop.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/scripted_ads.hpp"
+#include "platform/common/png_codec.hpp"
 
 namespace pm::app {
 namespace {

@@ -15,9 +15,7 @@ Texture filled(int w, int h, std::uint8_t (*value)(int x, int y)) {
         for (int x = 0; x < w; ++x)
             for (int c = 0; c < 4; ++c)
                 t.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                        static_cast<std::size_t>(x)) *
-                           4 +
-                       static_cast<std::size_t>(c)] = value(x, y);
+                        static_cast<std::size_t>(x)) * 4 + static_cast<std::size_t>(c)] = value(x, y);
     return t;
 }
 
@@ -28,7 +26,7 @@ TEST(ShrunkToFit, KeepsProportionsWithinTheBox) {
         {1280, 720, 120, 120, 120, 68},  // a landscape photo in a square thumbnail
         {720, 1280, 120, 120, 68, 120},  // a portrait one
         {1280, 720, 400, 100, 178, 100},
-        {64, 48, 120, 120, 64, 48},   // small enough already: copied as it is
+        {64, 48, 120, 120, 64, 48},  // small enough already: copied as it is
         {5000, 1, 100, 100, 100, 1},  // never below one pixel
     };
     for (const auto& c : cases) {
@@ -86,10 +84,9 @@ struct ThumbnailList : ::testing::Test {
     pm::platform::UiQueue queue;
     pm::platform::headless::ScriptedAdvertising ads{queue};
     pm::platform::Services services = device.services(culture, prefs, ads, queue);
-    fs::path folder =
-        fs::temp_directory_path() /
-        ("pressmark-thumbs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path folder = fs::temp_directory_path() /
+                      ("pressmark-thumbs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                       "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::ScrollRect list{"List"};
     engine::View* content = nullptr;
     engine::PicturePtr fallback = std::make_shared<engine::Picture>();
@@ -98,8 +95,7 @@ struct ThumbnailList : ::testing::Test {
     void SetUp() override {
         fs::create_directories(folder);
         list.rect = {0, 0, 600, 300};
-        content =
-            static_cast<engine::View*>(&list.addChild(std::make_unique<engine::View>("Content")));
+        content = static_cast<engine::View*>(&list.addChild(std::make_unique<engine::View>("Content")));
         content->rect = {0, 0, 600, 150.0f * kRows};
         thumbnails.reset(content);
         for (int i = 0; i < kRows; ++i) {
@@ -118,8 +114,8 @@ struct ThumbnailList : ::testing::Test {
                 pm::core::writeAllBytesAtomic(photo, pm::platform::encodePng(t));
             }
             prefs.setFloat("row" + std::to_string(i), 90);
-            thumbnails.add(
-                {static_cast<std::size_t>(i), photo.string(), "row" + std::to_string(i), fallback});
+            thumbnails.add({static_cast<std::size_t>(i), photo.string(), "row" + std::to_string(i),
+                            fallback});
         }
     }
     void TearDown() override { fs::remove_all(folder); }
@@ -154,10 +150,9 @@ TEST_F(ThumbnailList, RowsInViewAtOnceTheNextScreenSoonFarOnesNot) {
     updateUntil([&] { return thumb(3).picture && thumb(4).picture == fallback; });
     ASSERT_TRUE(thumb(3).picture);
     EXPECT_EQ(thumb(4).picture, fallback) << "an unreadable photo shows the fallback";
-    EXPECT_NE(
-        std::find_if(device.log.lines.begin(), device.log.lines.end(),
-                     [](const std::string& l) { return l.find("4.png") != std::string::npos; }),
-        device.log.lines.end());
+    EXPECT_NE(std::find_if(device.log.lines.begin(), device.log.lines.end(),
+                           [](const std::string& l) { return l.find("4.png") != std::string::npos; }),
+              device.log.lines.end());
     EXPECT_FALSE(thumb(7).picture) << "far below the view: not decoded yet";
 
     list.scrollTo(1e9f);

@@ -8,9 +8,9 @@
 #include <filesystem>
 
 #include "app/app_controllers.hpp"
+#include "platform/common/icu_culture.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_loader.hpp"
-#include "platform/common/icu_culture.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/manual_loop.hpp"
 #include "platform/headless/memory_preferences.hpp"

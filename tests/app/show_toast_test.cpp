@@ -80,9 +80,7 @@ TEST(ShowToast, TheHeadlessBridgeRecordsTheCallsInOrderAndTheToast) {
     EXPECT_EQ(bridge.calls[0], "findClass android.widget.Toast");
     EXPECT_EQ(bridge.calls[1], "getStatic android.widget.Toast.LENGTH_LONG");
     EXPECT_EQ(bridge.calls[2], "currentActivity");
-    EXPECT_EQ(bridge.calls[3].rfind(
-                  "callStatic android.widget.Toast.makeText(com.pressmark.Activity#", 0),
-              0u);
+    EXPECT_EQ(bridge.calls[3].rfind("callStatic android.widget.Toast.makeText(com.pressmark.Activity#", 0), 0u);
     EXPECT_NE(bridge.calls[3].find(", \"Stay tuned!\", 1)"), std::string::npos);
     EXPECT_EQ(bridge.calls[4].rfind("call android.widget.Toast#", 0), 0u);
     EXPECT_EQ(bridge.calls[4].substr(bridge.calls[4].size() - 7), ".show()");
