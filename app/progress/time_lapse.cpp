@@ -57,8 +57,8 @@ void TimeLapseBuilder::addToPalette(const TimeLapsePhoto& photo) {
 }
 
 bool TimeLapseBuilder::choosePalette() {
-    // About 100,000 searches: a few milliseconds.
-    constexpr std::size_t kSearchesPerStep = 100'000;
+    // About 30,000 searches: a few milliseconds.
+    constexpr std::size_t kSearchesPerStep = 30'000;
     if (palette_) {
         if (!histogram_) return true;
         // The nearest colour of every colour the photos have, looked up ahead a step at a
