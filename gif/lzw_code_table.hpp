@@ -58,14 +58,6 @@ class LzwCodeTable {
     // sequence under the next free code and returns kNoCode. One probe serves both, which is
     // what the coder needs for every pixel. The table must not be full.
     std::uint32_t findOrAdd(std::uint32_t prefix, std::uint32_t index) {
-        const std::uint32_t found = findOrAddAs(prefix, index, size_);
-        if (found == kNoCode) ++size_;
-        return found;
-    }
-
-    // findOrAdd for a table that counts the codes itself: a sequence not there yet is filed
-    // under `code`, and size() does not change.
-    std::uint32_t findOrAddAs(std::uint32_t prefix, std::uint32_t index, std::uint32_t code) {
         const std::uint32_t key = keyOf(prefix, index);
         std::uint32_t slot = slotOf(prefix, index);
         for (;;) {
@@ -74,7 +66,8 @@ class LzwCodeTable {
             if ((entry >> kCodeBits) == key) return entry & kCodeMask;
             slot = (slot + 1) & kSlotMask;
         }
-        slots_[slot] = (key << kCodeBits) | code;
+        slots_[slot] = (key << kCodeBits) | size_;
+        ++size_;
         return kNoCode;
     }
 

@@ -11,7 +11,6 @@
 
 #include "gif/lzw_code_table.hpp"
 #include "gif/lzw_direct_table.hpp"
-#include "gif/lzw_rooted_table.hpp"
 #include "gif/lzw_run_codes.hpp"
 #include "gif/pixel.hpp"
 #include "gif/pixel_index_map.hpp"
@@ -179,7 +178,7 @@ void withLzwCoder(std::uint32_t initialEntries, Sink& sink, Code&& code) {
         code(coder);
         coder.finish();
     } else {
-        LzwCoder<LzwRootedTable, Sink> coder(initialEntries, sink);
+        LzwCoder<LzwCodeTable, Sink> coder(initialEntries, sink);
         code(coder);
         coder.finish();
     }

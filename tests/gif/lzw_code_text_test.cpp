@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "gif/lzw_direct_table.hpp"
-#include "gif/lzw_rooted_table.hpp"
 #include "test_support.hpp"
 
 namespace pm::gif {
@@ -106,11 +105,10 @@ TEST(CodeTableTest, FollowsTheColourCount) {
     }
 }
 
-// Every table kind: the hashed one, the direct one for up to 16 colours, and the one for large
-// palettes with direct rows for one-colour prefixes and the hash for the rest.
+// Both table kinds: the hashed one for large palettes, the direct one for up to 16 colours.
 template <typename Table>
 class CodeTableKindTest : public ::testing::Test {};
-using TableKinds = ::testing::Types<LzwCodeTable, LzwDirectTable, LzwRootedTable>;
+using TableKinds = ::testing::Types<LzwCodeTable, LzwDirectTable>;
 TYPED_TEST_SUITE(CodeTableKindTest, TableKinds);
 
 TYPED_TEST(CodeTableKindTest, KeysLongerSequencesByPrefixAndIndexAndEmptiesOnReset) {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gif/lzw_bit_packer.hpp"
 #include "gif/sample_animation.hpp"
+#include "gif/lzw_bit_packer.hpp"
 #include "test_support.hpp"
 
 namespace pm::gif {
@@ -275,9 +275,8 @@ TEST(LzwEncoderTest, FastBytesEqualTheReferenceTextPath) {
         ASSERT_EQ(coded.text, reference);
         ASSERT_EQ(coded.bytes, Access::textToBytes(reference));
         ASSERT_EQ(encodeIndices(narrow(indices), initialCodeTableEntries(colours)), coded.bytes);
-        // Whichever table kind the palette size selects, the others must agree.
+        // Whichever table kind the palette size selects, the other one must agree.
         ASSERT_EQ(packWith<LzwCodeTable>(indices, colours), coded.bytes);
-        ASSERT_EQ(packWith<LzwRootedTable>(indices, colours), coded.bytes);
         if (initialCodeTableEntries(colours) <= LzwDirectTable::kMaxInitialEntries) {
             ASSERT_EQ(packWith<LzwDirectTable>(indices, colours), coded.bytes);
         }
