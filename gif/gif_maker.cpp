@@ -55,15 +55,15 @@ void GIFMaker::BeginGIF() {
     }
     // The file replaces a file, or a link without following it; a folder, a FIFO or a device at
     // the name is not ours to replace.
-    const auto standing = std::filesystem::symlink_status(fullPath, error).type();
-    if (standing != std::filesystem::file_type::not_found &&
-        standing != std::filesystem::file_type::regular &&
-        standing != std::filesystem::file_type::symlink) {
+    // (A name that cannot be looked at is left to the file's opening, which says why.)
+    using Type = std::filesystem::file_type;
+    const Type standing = std::filesystem::symlink_status(fullPath, error).type();
+    if (standing == Type::directory || standing == Type::fifo || standing == Type::block ||
+        standing == Type::character || standing == Type::socket) {
         throw std::filesystem::filesystem_error(
             "GIFMaker: cannot create the GIF file", fullPath,
-            std::make_error_code(standing == std::filesystem::file_type::directory
-                                     ? std::errc::is_a_directory
-                                     : std::errc::file_exists));
+            std::make_error_code(standing == Type::directory ? std::errc::is_a_directory
+                                                             : std::errc::file_exists));
     }
     file_ = OpenFile ? OpenFile(fullPath) : openStandardGifFile(fullPath);
     output_ = std::make_unique<GifOutput>(*file_);
