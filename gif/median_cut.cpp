@@ -15,8 +15,10 @@ constexpr unsigned kBits = ColourHistogram::kBitsPerChannel;
 constexpr unsigned kLevels = 1u << kBits;
 // Rounds of k-means. Each lowers the error; past about ten the gain is a few hundredths of a dB.
 constexpr int kRounds = 10;
+// Colours a bin is compared with in a round of k-means: its own and those nearest to it.
+constexpr std::size_t kNeighbours = 24;
 // Distance computations per step: a few milliseconds.
-constexpr std::size_t kWorkPerStep = std::size_t{8} << 20;
+constexpr std::size_t kWorkPerStep = std::size_t{3} << 20;
 // Bins gone through per step of median cut, a few milliseconds' worth.
 constexpr std::size_t kCutWorkPerStep = std::size_t{1} << 19;
 
@@ -26,10 +28,6 @@ unsigned channelOf(std::uint32_t bin, std::size_t c) {
 
 std::uint8_t toByte(double value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0l, 255l));
-}
-
-std::int32_t quarters(float level) {
-    return static_cast<std::int32_t>(std::lround(std::clamp(level, 0.0f, 255.0f) * 4.0f));
 }
 
 }  // namespace
@@ -120,6 +118,10 @@ struct PaletteMaker::State {
     std::vector<float> cr, cg, cb;
     // A round's sums per colour, and how far through the bins the round is.
     std::vector<double> sumR, sumG, sumB, sumW;
+    // Each bin's colour so far (at first its box's), and each colour's nearest colours: a bin
+    // only looks among those of its colour, since a round moves colours a little.
+    std::vector<std::uint8_t> assigned;
+    std::vector<std::uint8_t> neighbours;
     std::size_t cursor = 0;
     int round = 0;
     bool cut = false;
@@ -193,7 +195,10 @@ bool PaletteMaker::State::medianCut(std::size_t work) {
         boxes.push_back(upper);
     }
     if (done >= work && boxes.size() < maxColours) return false;
+    assigned.assign(bins.size(), 0);
     for (const Box& box : boxes) {
+        for (std::size_t i = box.begin; i < box.end; ++i)
+            assigned[order[i]] = static_cast<std::uint8_t>(cr.size());
         double r = 0, g = 0, b = 0;
         for (std::size_t i = box.begin; i < box.end; ++i) {
             const std::uint32_t p = order[i];
@@ -212,19 +217,42 @@ bool PaletteMaker::State::medianCut(std::size_t work) {
 
 void PaletteMaker::State::refine(std::size_t points) {
     const std::size_t count = cr.size();
+    const std::size_t near = std::min(kNeighbours, count);
     if (cursor == 0) {
         sumR.assign(count, 0);
         sumG.assign(count, 0);
         sumB.assign(count, 0);
         sumW.assign(count, 0);
+        // Each colour's nearest colours, itself first: where its bins may go this round.
+        neighbours.assign(count * near, 0);
+        std::vector<std::pair<float, std::uint8_t>> byDistance(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            for (std::size_t j = 0; j < count; ++j) {
+                const float dr = cr[k] - cr[j], dg = cg[k] - cg[j], db = cb[k] - cb[j];
+                byDistance[j] = {j == k ? -1.0f : dr * dr + dg * dg + db * db,
+                                 static_cast<std::uint8_t>(j)};
+            }
+            std::partial_sort(byDistance.begin(),
+                              byDistance.begin() + static_cast<std::ptrdiff_t>(near),
+                              byDistance.end());
+            for (std::size_t i = 0; i < near; ++i) neighbours[k * near + i] = byDistance[i].second;
+        }
     }
-    NearestColour nearest;
-    nearest.assign(count, [&](std::size_t k, int c) {
-        return quarters(c == 0 ? cr[k] : c == 1 ? cg[k] : cb[k]);
-    });
     const std::size_t end = std::min(bins.size(), cursor + points);
     for (std::size_t p = cursor; p < end; ++p) {
-        const std::uint32_t k = nearest.find(quarters(pr[p]), quarters(pg[p]), quarters(pb[p]));
+        const std::uint8_t* candidates = &neighbours[std::size_t{assigned[p]} * near];
+        std::uint32_t k = candidates[0];
+        float best = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < near; ++i) {
+            const std::uint32_t j = candidates[i];
+            const float dr = pr[p] - cr[j], dg = pg[p] - cg[j], db = pb[p] - cb[j];
+            const float d = dr * dr + dg * dg + db * db;
+            if (d < best) {
+                best = d;
+                k = j;
+            }
+        }
+        assigned[p] = static_cast<std::uint8_t>(k);
         sumR[k] += static_cast<double>(pr[p]) * weight[p];
         sumG[k] += static_cast<double>(pg[p]) * weight[p];
         sumB[k] += static_cast<double>(pb[p]) * weight[p];
@@ -280,7 +308,7 @@ bool PaletteMaker::step() {
         return false;
     }
     if (s.round < kRounds) {
-        s.refine(std::max<std::size_t>(1, kWorkPerStep / std::max<std::size_t>(1, s.cr.size())));
+        s.refine(std::max<std::size_t>(1, kWorkPerStep / kNeighbours));
         return false;
     }
     s.ready = true;

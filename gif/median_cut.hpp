@@ -5,7 +5,9 @@
 // colours with the widest spread times its weight is cut at the weighted median of its longest
 // side until there are enough boxes, each giving the mean of its colours); then rounds of
 // Lloyd's k-means over the bins move every colour to the mean of the bins nearest to it, which
-// lowers the error of the whole table each round. A pixel gets the colour nearest to it. No
+// lowers the error of the whole table each round. A round moves colours a little, so a bin only
+// looks for its nearest among the 24 colours nearest to its last one. A pixel gets the colour
+// nearest to it. No
 // dithering: photos that change a little from frame to frame would shimmer with it.
 //
 // The work comes in steps of bounded size (PaletteMaker::step), so an app can run it a step per
