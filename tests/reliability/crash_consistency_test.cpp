@@ -72,16 +72,19 @@ TEST(CrashConsistency, EveryKillLeavesEachFileWholeAndTheNextStartRemovesTheRest
         ASSERT_TRUE(s.problems.empty())
             << "kill " << k << " of seed " << seed << ": " << s.problems.front();
         // Each step writes the DayLog, then the preference, then the settings file, then the
-        // reminders state, then (every few steps) the two pictures.
+        // reminders state, then (every few steps) the four pictures.
         ASSERT_TRUE(s.entries >= s.prefsStep && s.prefsStep >= s.settingsStep &&
                     s.settingsStep >= s.scheduleStep && s.scheduleStep >= s.entries - 1)
             << "kill " << k << " of seed " << seed << ": entries " << s.entries << ", prefs "
-            << s.prefsStep << ", settings " << s.settingsStep << ", reminders "
-            << s.scheduleStep;
+            << s.prefsStep << ", settings " << s.settingsStep << ", reminders " << s.scheduleStep;
         ASSERT_TRUE(s.photoStep >= s.comparisonStep && s.photoStep <= s.scheduleStep &&
                     (s.photoStep < 0 || s.photoStep % kPictureEvery == 0) &&
                     (s.photoStep < 0 || s.scheduleStep - s.photoStep <= kPictureEvery))
             << "kill " << k << ": photo " << s.photoStep << ", comparison " << s.comparisonStep;
+        ASSERT_TRUE(s.comparisonStep >= s.timeLapseStep && s.timeLapseStep >= s.sampleGifStep &&
+                    (s.sampleGifStep < 0 || s.photoStep - s.sampleGifStep <= kPictureEvery))
+            << "kill " << k << ": comparison " << s.comparisonStep << ", time-lapse "
+            << s.timeLapseStep << ", sample GIF " << s.sampleGifStep;
 
         // The last kill's leftovers are for the real program's start, below.
         if (k == kills) break;
@@ -93,8 +96,8 @@ TEST(CrashConsistency, EveryKillLeavesEachFileWholeAndTheNextStartRemovesTheRest
     }
     const CrashState last = readCrashState(root, culture);
     EXPECT_GT(last.entries, 0) << "the writer got nothing written";
-    std::cout << kills << " kills (seed " << seed << "): " << last.entries
-              << " entries written, " << leftBehind << " temporary files left behind and removed\n";
+    std::cout << kills << " kills (seed " << seed << "): " << last.entries << " entries written, "
+              << leftBehind << " temporary files left behind and removed\n";
 
 #ifdef PRESSMARK_PROGRAM
     // The app's own start removes what the last kill left, and changes no DayLog.
@@ -102,14 +105,14 @@ TEST(CrashConsistency, EveryKillLeavesEachFileWholeAndTheNextStartRemovesTheRest
     for (const auto& e : std::filesystem::directory_iterator(root / "Data"))
         if (e.path().filename().string().front() != '.')
             logs[e.path().filename().string()] = core::readAllText(e.path());
-    const pid_t app = startProgram({PRESSMARK_PROGRAM, "--data-root", root.string(), "--culture",
-                                    "en-US", "--frames", "2"},
-                                   {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
-                                    // The writer's gallery and state folder are the program's.
-                                    "XDG_CONFIG_HOME=" + (folder / "config").string(),
-                                    "XDG_PICTURES_DIR=" + galleryOf(root).parent_path().string(),
-                                    "XDG_STATE_HOME=" + stateFileOf(root).parent_path().parent_path().string()},
-                                   output);
+    const pid_t app = startProgram(
+        {PRESSMARK_PROGRAM, "--data-root", root.string(), "--culture", "en-US", "--frames", "2"},
+        {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+         // The writer's gallery and state folder are the program's.
+         "XDG_CONFIG_HOME=" + (folder / "config").string(),
+         "XDG_PICTURES_DIR=" + galleryOf(root).parent_path().string(),
+         "XDG_STATE_HOME=" + stateFileOf(root).parent_path().parent_path().string()},
+        output);
     const Outcome o = waitFor(app, 60s);
     ASSERT_TRUE(o.exitedWith(0)) << o.describe() << "\n" << core::readAllText(output);
     // Every folder the app writes; the state folder is cleaned by the reminders' own start.

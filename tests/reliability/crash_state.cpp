@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "app/gif_sample/app_gif_file.hpp"
 #include "core/day_log.hpp"
 #include "core/file_io.hpp"
+#include "gif/gif_first_frame.hpp"
+#include "gif/gif_maker.hpp"
 #include "platform/common/json_preferences.hpp"
 #include "platform/common/png_codec.hpp"
 #include "platform/desktop/reminder_schedule.hpp"
@@ -34,6 +37,12 @@ std::filesystem::path photoOf(const std::filesystem::path& root) {
 std::filesystem::path comparisonOf(const std::filesystem::path& root) {
     return galleryOf(root) / "Pressmark_Before_After.png";
 }
+std::filesystem::path timeLapseOf(const std::filesystem::path& root) {
+    return galleryOf(root) / "timelapse-20010101-000000.gif";
+}
+std::filesystem::path sampleGifOf(const std::filesystem::path& root) {
+    return galleryOf(root) / "xmastree.gif";
+}
 std::vector<std::filesystem::path> foldersOf(const std::filesystem::path& root) {
     return {root, root / "Data", root / "Pics", galleryOf(root), stateFileOf(root).parent_path()};
 }
@@ -62,6 +71,72 @@ std::int64_t stepOfPicture(const std::filesystem::path& file, std::vector<std::s
     }
 }
 
+// A GIF of step n: two colours that spell the step, a few frames so that a write takes a while.
+// `streamed` writes it a frame at a time as the time-lapse does, else in one call as the sample.
+void writeGif(const std::filesystem::path& target, std::int64_t n, bool streamed,
+              const gif::GifFileOpener& opener) {
+    gif::GIFMaker w;
+    w.FileOutputPath = target;
+    w.Width = 96;
+    w.Height = 96;
+    w.ShouldRepeat = true;
+    w.OpenFile = opener;
+    const auto byte = [&](int shift) { return static_cast<std::uint8_t>(n >> shift); };
+    const gif::Pixel a{byte(0), byte(8), byte(16)};
+    const gif::Pixel b{static_cast<std::uint8_t>(a.Red ^ 0x80), a.Green, a.Blue};
+    w.ColorTable.emplace("a", a);
+    w.ColorTable.emplace("b", b);
+    std::vector<gif::Frame> frames;
+    for (int f = 0; f < 6; ++f) {
+        gif::Frame frame;
+        frame.Width = w.Width;
+        frame.Height = w.Height;
+        frame.AnimationDelay = 25;
+        for (int i = 0; i < w.Width * w.Height; ++i)
+            frame.Pixels.push_back(i == 0 || (i * 7 + f * 13) % 11 >= 5 ? a : b);
+        frames.push_back(std::move(frame));
+    }
+    if (streamed) {
+        w.BeginGIF();
+        for (const auto& f : frames) w.AddFrame(f);
+        w.FinishGIF();
+    } else {
+        w.Frames = std::move(frames);
+        w.CreateGIF();
+    }
+}
+
+// The bytes a GIF of step n has, made in memory.
+std::vector<std::uint8_t> gifBytesOf(std::int64_t n, bool streamed) {
+    struct Memory final : gif::GifFile {
+        std::vector<std::uint8_t>& out;
+        explicit Memory(std::vector<std::uint8_t>& o) : out(o) {}
+        void write(std::span<const std::uint8_t> bytes) override {
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+        void commit() override {}
+    };
+    std::vector<std::uint8_t> bytes;
+    const auto folder = std::filesystem::temp_directory_path();
+    writeGif(folder / "crash-expected.gif", n, streamed,
+             [&](const std::filesystem::path&) { return std::make_unique<Memory>(bytes); });
+    return bytes;
+}
+
+std::int64_t stepOfGif(const std::filesystem::path& file, bool streamed,
+                       std::vector<std::string>& problems) {
+    try {
+        const auto bytes = core::readAllBytes(file);
+        const gif::FirstFrame f = gif::readFirstFrame(bytes);
+        const std::int64_t n = f.rgba.at(0) | f.rgba.at(1) << 8 | f.rgba.at(2) << 16;
+        if (bytes != gifBytesOf(n, streamed)) problems.push_back(file.string() + " is torn");
+        return n;
+    } catch (const std::exception& e) {
+        problems.push_back(file.string() + " is torn: " + e.what());
+        return -1;
+    }
+}
+
 }  // namespace
 
 void writeSchedule(const std::filesystem::path& root, std::int64_t n) {
@@ -82,6 +157,8 @@ void writePictures(const std::filesystem::path& root, std::int64_t n) {
     const auto png = platform::encodePng(pictureOf(n), false);
     core::writeAllBytesAtomic(photoOf(root), png);
     core::writeAllBytesAtomic(comparisonOf(root), png);
+    writeGif(timeLapseOf(root), n, true, app::appGifFiles());
+    writeGif(sampleGifOf(root), n, false, app::appGifFiles());
 }
 
 CrashState readCrashState(const std::filesystem::path& root, const core::CultureFormats& culture) {
@@ -141,9 +218,14 @@ CrashState readCrashState(const std::filesystem::path& root, const core::Culture
             fail("the reminders state is torn: " + std::string(e.what()));
         }
     }
-    if (std::filesystem::exists(photoOf(root))) s.photoStep = stepOfPicture(photoOf(root), s.problems);
+    if (std::filesystem::exists(photoOf(root)))
+        s.photoStep = stepOfPicture(photoOf(root), s.problems);
     if (std::filesystem::exists(comparisonOf(root)))
         s.comparisonStep = stepOfPicture(comparisonOf(root), s.problems);
+    if (std::filesystem::exists(timeLapseOf(root)))
+        s.timeLapseStep = stepOfGif(timeLapseOf(root), true, s.problems);
+    if (std::filesystem::exists(sampleGifOf(root)))
+        s.sampleGifStep = stepOfGif(sampleGifOf(root), false, s.problems);
     return s;
 }
 

@@ -26,16 +26,20 @@ std::string settingsText(std::int64_t n);
 inline const std::string kSettingsName(core::kReminderSettingsFileName);
 
 // The pictures and the pending-reminders state, as the app writes them: a day photo in Pics, a
-// comparison picture in the gallery, the schedule in the state folder. Each holds the step that
-// wrote it; a picture is written every kPictureEvery steps.
+// comparison picture, a time-lapse (a frame at a time) and the sample GIF (in one call) in the
+// gallery, the schedule in the state folder. Each holds the step that wrote it; the pictures are
+// written every kPictureEvery steps, in that order.
 inline constexpr std::int64_t kPictureEvery = 5;
 std::filesystem::path galleryOf(const std::filesystem::path& root);
 std::filesystem::path stateFileOf(const std::filesystem::path& root);
 std::filesystem::path photoOf(const std::filesystem::path& root);
 std::filesystem::path comparisonOf(const std::filesystem::path& root);
+std::filesystem::path timeLapseOf(const std::filesystem::path& root);
+std::filesystem::path sampleGifOf(const std::filesystem::path& root);
 // The folders the writer writes in, for the leftovers check.
 std::vector<std::filesystem::path> foldersOf(const std::filesystem::path& root);
-// The reminders state of step n; the day photo, then the comparison picture, of step n.
+// The reminders state of step n; the day photo, the comparison picture, the time-lapse and the
+// sample GIF of step n.
 void writeSchedule(const std::filesystem::path& root, std::int64_t n);
 void writePictures(const std::filesystem::path& root, std::int64_t n);
 
@@ -46,6 +50,8 @@ struct CrashState {
     std::int64_t scheduleStep = -1;
     std::int64_t photoStep = -1;
     std::int64_t comparisonStep = -1;
+    std::int64_t timeLapseStep = -1;
+    std::int64_t sampleGifStep = -1;
     std::vector<std::string> problems;  // every way the files are not whole
 };
 

@@ -1,8 +1,8 @@
 // Writes the app's files in an endless loop, through the app's own writers, until it is killed:
 // each step appends one entry to a DayLog, then stores the entry's number in the preference
 // store, then in a settings file, then in the pending-reminders state; every fifth step also in
-// a day photo and a comparison picture. A DayLog takes 100 entries; the next goes to the next
-// day's.
+// a day photo, a comparison picture, a time-lapse and the sample GIF. A DayLog takes 100 entries;
+// the next goes to the next day's.
 //   crash_writer DATAROOT
 // It resumes from what it finds, first bringing the preference and the settings file up to the
 // DayLogs, so after any kill the three stand at most one step apart.
@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
         core::writeAllTextAtomic(root / test::kSettingsName, test::settingsText(step));
     if (found.scheduleStep != step) test::writeSchedule(root, step);
     const std::int64_t pictured = step - step % test::kPictureEvery;
-    if (found.photoStep != pictured || found.comparisonStep != pictured)
+    if (found.photoStep != pictured || found.comparisonStep != pictured ||
+        found.timeLapseStep != pictured || found.sampleGifStep != pictured)
         test::writePictures(root, pictured);
     for (;;) {
         ++step;
