@@ -14,6 +14,8 @@
 #include "app/texts/user_language.hpp"
 #include "core/file_io.hpp"
 #include "core/language.hpp"
+#include "engine/engine.hpp"
+#include "engine/scene_loader.hpp"
 #include "platform/common/camera_set.hpp"
 #include "platform/common/file_log.hpp"
 #include "platform/common/house_ads.hpp"
@@ -30,6 +32,7 @@
 #include "platform/desktop/libnotify_notifications.hpp"
 #include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/opener.hpp"
+#include "platform/desktop/single_instance.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
 
@@ -54,20 +57,44 @@ std::string dataFolderProblem(const fs::path& folder) {
     return {};
 }
 
+// The exit status of a launch that found Pressmark already running on its data folder.
+constexpr int kAlreadyRunning = 3;
+
+// A launch from the desktop's menu has no terminal: the message box is what the user sees, and
+// standard error what a script sees.
+void sayAlreadyRunning(const fs::path& dataRoot, bool raised) {
+    const std::string text =
+        "Pressmark is already running with the data folder " + dataRoot.string() +
+        (raised ? "; it has been asked to show its window." : ".") +
+        " Only one Pressmark can use a data folder at a time, so that no count is lost; start "
+        "with --data-root DIR to run another one on another folder.";
+    std::cerr << "pressmark: " << text << "\n";
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((display && *display) || (wayland && *wayland))
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Pressmark", text.c_str(), nullptr);
+}
+
 int run(const pm::app::desktop::DesktopOptions& o) {
     const fs::path dataRoot = o.dataRoot.empty() ? pm::app::desktop::defaultDataRoot() : o.dataRoot;
     // A data folder that cannot be written still opens the window, which says so: a line on a
     // terminal is one the user may never see.
     const std::string dataProblem = dataFolderProblem(dataRoot);
+    // Before anything is read or written: a second program on the folder writes nothing.
+    pm::platform::UiQueue uiQueue;
+    desktop::SingleInstance instance(dataRoot);
+    if (instance.role() == desktop::SingleInstance::Role::AlreadyRunning) {
+        sayAlreadyRunning(dataRoot, instance.askFirstToRaise());
+        return kAlreadyRunning;
+    }
     // The scene's folder is the assets folder; an explicit --scene needs no search.
     std::error_code ec;
-    const fs::path scene = fs::absolute(
-        o.scene.empty() ? pm::app::desktop::findAssets(o.assets,
-                                                       fs::read_symlink("/proc/self/exe", ec),
-                                                       PRESSMARK_INSTALLED_ASSETS,
-                                                       PRESSMARK_FALLBACK_ASSETS) /
-                              "scene.json"
-                        : o.scene);
+    const fs::path scene =
+        fs::absolute(o.scene.empty() ? pm::app::desktop::findAssets(
+                                           o.assets, fs::read_symlink("/proc/self/exe", ec),
+                                           PRESSMARK_INSTALLED_ASSETS, PRESSMARK_FALLBACK_ASSETS) /
+                                           "scene.json"
+                                     : o.scene);
 
     std::unique_ptr<pm::platform::FileLog> logFile;
     try {
@@ -81,12 +108,20 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::DesktopClock clock;
     pm::platform::IcuCulture culture(o.culture.empty() ? pm::platform::cultureFromEnvironment()
                                                        : o.culture);
+    if (instance.role() == desktop::SingleInstance::Role::Unguarded && dataProblem.empty())
+        log.log("another Pressmark could open this data folder too: " + instance.problem());
     pm::platform::JsonPreferences prefs(dataRoot / "prefs.json");
-    pm::platform::UiQueue uiQueue;
     pm::platform::PngImages images;
 
     desktop::SdlVideo video;
     desktop::DesktopWindow window(video);
+    // A later launch on this folder brings this window to the front, where the desktop allows it.
+    instance.listen([&uiQueue, &window] {
+        uiQueue.post([&window] {
+            SDL_RestoreWindow(window.window());
+            SDL_RaiseWindow(window.window());
+        });
+    });
     desktop::ToastOverlay toasts;
     desktop::DesktopScreen screen(window);
     desktop::DesktopJavaBridge bridge(toasts, log, clock);
