@@ -39,10 +39,6 @@ std::string usageText() {
            "  --version          show the version\n";
 }
 
-std::string versionText() {
-    return std::string("pressmark ") + PRESSMARK_VERSION + "\n";
-}
-
 DesktopOptions parseOptions(const std::vector<std::string>& args) {
     DesktopOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {

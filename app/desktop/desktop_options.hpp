@@ -27,7 +27,6 @@ struct DesktopOptions {
 // Throws std::invalid_argument naming the bad argument.
 [[nodiscard]] DesktopOptions parseOptions(const std::vector<std::string>& args);
 [[nodiscard]] std::string usageText();
-[[nodiscard]] std::string versionText();
 
 // The assets folder: --assets when given; else the installed one beside the binary (bin/../share/
 // pressmark), recognised by its scene.json; else the build's fallback (the source tree's assets

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/about_text.hpp"
 #include "app/app_controllers.hpp"
 #include "app/daily_log/settings_recovery.hpp"
 #include "app/desktop/desktop_options.hpp"
@@ -35,6 +36,7 @@
 #include "platform/desktop/single_instance.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
+#include "platform/desktop/window_icon.hpp"
 
 namespace {
 
@@ -104,7 +106,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
         logFile->log(e.what());
     }
     pm::platform::FileLog& log = *logFile;
-    log.log("pressmark " PRESSMARK_VERSION ", scene " + scene.string());
+    log.log("pressmark " + pm::app::version() + ", scene " + scene.string());
     desktop::DesktopClock clock;
     pm::platform::IcuCulture culture(o.culture.empty() ? pm::platform::cultureFromEnvironment()
                                                        : o.culture);
@@ -115,6 +117,16 @@ int run(const pm::app::desktop::DesktopOptions& o) {
 
     desktop::SdlVideo video;
     desktop::DesktopWindow window(video);
+    // The installed icon beside the installed assets (share/pressmark/../icons), or the source
+    // tree's beside its assets.
+    const fs::path icon =
+        fs::path("hicolor") / "64x64" / "apps" / (std::string(desktop::kAppId) + ".png");
+    const fs::path assets = scene.parent_path();
+    if (const std::string why = desktop::setWindowIcon(
+            window.window(), {assets.parent_path() / "icons" / icon,
+                              assets.parent_path() / "packaging" / "icons" / icon});
+        !why.empty())
+        log.log("the window has no icon: " + why);
     // A later launch on this folder brings this window to the front, where the desktop allows it.
     instance.listen([&uiQueue, &window] {
         uiQueue.post([&window] {
@@ -183,6 +195,8 @@ int run(const pm::app::desktop::DesktopOptions& o) {
                         "). Start Pressmark with --data-root DIR to use another one.",
                     desktop::ToastOverlay::kLongSeconds, clock.monotonic());
     }
+    if (auto* about = dynamic_cast<pm::engine::Label*>(engine.scene().find("About/Version")))
+        about->setText(pm::app::aboutText());
     engine.launch();
     if (const auto& r = prefs.recovery())
         pm::app::announceSettingsRecovery(
@@ -211,7 +225,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.version) {
-        std::cout << pm::app::desktop::versionText();
+        std::cout << pm::app::versionText();
         return 0;
     }
     try {

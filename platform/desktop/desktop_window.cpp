@@ -24,6 +24,11 @@ SdlVideo::SdlVideo() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // The window's class (X11) and app id (Wayland) are the application id the launcher, the
+    // icon and the metadata carry, so docks and phone shells match the window to its launcher.
+    setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Pressmark");
     // The app decides when the screen may sleep; until it says, the system's setting holds.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Smooth scaling of the screen into the window.

@@ -10,6 +10,9 @@
 
 namespace pm::platform::desktop {
 
+// The application id: the launcher's and the metadata's name, the icon's and the window's class.
+inline constexpr const char* kAppId = "org.pressmark.Pressmark";
+
 // Starts SDL's video and events. Without $DISPLAY and $WAYLAND_DISPLAY it picks the dummy video
 // and audio drivers first (unless the environment already names drivers).
 class SdlVideo {

@@ -1,0 +1,16 @@
+#pragma once
+// What the program says about itself: --version, the About view and the first log line. Made from
+// the release notes (packaging/releases.txt) when the app is built.
+
+#include <string>
+
+namespace pm::app {
+
+// "pressmark VERSION" on the first line (scripts read it), then the licence, the project's page
+// and the notes of this release.
+[[nodiscard]] std::string versionText();
+[[nodiscard]] std::string version();
+// The About view's lines: the version, the licence and the project's page.
+[[nodiscard]] std::string aboutText();
+
+}  // namespace pm::app
