@@ -27,6 +27,15 @@ class SdlVideo {
     bool headless_ = false;
 };
 
+// The window's size at start: on a landscape display a 9:16 window as tall as it allows; on a
+// portrait one (a phone) the whole usable area, maximized; without a display half the screen.
+struct WindowPlacement {
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+};
+[[nodiscard]] WindowPlacement initialPlacement(const SDL_Rect* usable);
+
 class DesktopWindow {
   public:
     explicit DesktopWindow(const SdlVideo& video);
