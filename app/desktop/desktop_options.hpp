@@ -20,6 +20,7 @@ struct DesktopOptions {
     std::filesystem::path screenshot;
     std::filesystem::path assets;  // empty: the source tree's assets
     std::filesystem::path scene;   // empty: scene.json in the assets
+    bool reminders = false;        // the background reminders mode: no window, no sound
     bool help = false;
     bool version = false;
 };

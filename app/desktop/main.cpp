@@ -1,8 +1,10 @@
 // pressmark: the desktop program. Builds the desktop services, loads the scene and runs the loop.
+#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -30,9 +32,14 @@
 #include "platform/desktop/desktop_screen.hpp"
 #include "platform/desktop/desktop_share_sheet.hpp"
 #include "platform/desktop/desktop_window.hpp"
+#include "platform/desktop/folder_key.hpp"
 #include "platform/desktop/libnotify_notifications.hpp"
+#include "platform/desktop/libnotify_server.hpp"
 #include "platform/desktop/mixer_audio.hpp"
 #include "platform/desktop/opener.hpp"
+#include "platform/desktop/reminder_autostart.hpp"
+#include "platform/desktop/reminder_runner.hpp"
+#include "platform/desktop/reminder_state.hpp"
 #include "platform/desktop/single_instance.hpp"
 #include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
@@ -142,9 +149,19 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::V4l2Camera realCameras(log);
     pm::platform::SyntheticCamera testCamera(clock, o.testCamera ? 1 : 0);
     pm::platform::CameraSet cameras({&realCameras, &testCamera});
-    // Reminders through the session's notification server; their schedule outlives the program.
-    desktop::LibnotifyNotifications notifications(
-        {desktop::LibnotifyNotifications::defaultStateFile(dataRoot)}, clock, log, uiQueue);
+    // Reminders through the session's notification server; their schedule, one per data folder,
+    // outlives the program. A run of a fixed number of frames (a screenshot, a test) leaves the
+    // user's session as it is: no autostart entry, no background reminders.
+    const fs::path stateFolder = desktop::reminderStateFolder();
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    desktop::LibnotifyNotifications::Options reminderOptions;
+    reminderOptions.stateFile = desktop::reminderStateFile(stateFolder, dataRoot);
+    reminderOptions.dataRoot = desktop::canonicalFolder(dataRoot).string();
+    const bool touchSession = !o.frames && !program.empty();
+    if (touchSession)
+        reminderOptions.autostart.emplace(desktop::ReminderAutostart::defaultEntry(), program);
+    log.log("reminders: " + reminderOptions.stateFile.string());
+    desktop::LibnotifyNotifications notifications(std::move(reminderOptions), clock, log, uiQueue);
     // Sharing opens the app's own sheet; what it opens goes to the desktop's default applications.
     desktop::Opener opener;
     opener.onFailure = [&](const fs::path& path, const std::string& why) {
@@ -202,6 +219,46 @@ int run(const pm::app::desktop::DesktopOptions& o) {
         pm::app::announceSettingsRecovery(
             services, {r->keptAside.filename().string(), r->dropped, r->rewriteError});
     frontEnd.run({o.frames, o.screenshot});
+    // Reminders go on once the window is closed: the background mode takes over at once (until
+    // the next login, when the autostart entry starts it).
+    if (touchSession && desktop::anyReminderPending(stateFolder))
+        if (const std::string why = desktop::startReminderMode(program); !why.empty())
+            log.log("reminders: the background mode did not start: " + why);
+    return 0;
+}
+
+// pressmark --reminders: due reminders of every data folder, without a window, until none is
+// pending; SIGTERM or SIGINT ends it at once.
+int runReminders() {
+    pm::platform::FileLog log;
+    desktop::DesktopClock clock;
+    desktop::LibnotifyServer server({});
+    if (!server.problem().empty()) log.log("reminders: " + server.problem());
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+    const int stop = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    desktop::ReminderRunner runner(
+        desktop::reminderStateFolder(), clock, log,
+        [&](const desktop::ScheduledReminder& r, const pm::platform::NotificationChannel* c) {
+            std::string error;
+            if (server.show(r.notification, c, error)) return true;
+            log.log("reminders: " + error);
+            return false;
+        });
+    switch (runner.run(stop)) {
+        case desktop::ReminderRunner::End::AlreadyRunning:
+            log.log("reminders: another pressmark --reminders is showing them");
+            break;
+        case desktop::ReminderRunner::End::NothingPending:
+            log.log("reminders: none pending; done");
+            break;
+        case desktop::ReminderRunner::End::Stopped:
+            break;
+    }
+    if (stop >= 0) close(stop);
     return 0;
 }
 
@@ -224,6 +281,7 @@ int main(int argc, char** argv) {
                   << "\" is not a culture this system knows; use a name such as de-DE or en-US\n";
         return 2;
     }
+    if (options.reminders) return runReminders();
     if (options.version) {
         std::cout << pm::app::versionText();
         return 0;

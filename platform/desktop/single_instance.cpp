@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/desktop/folder_key.hpp"
 
 namespace pm::platform::desktop {
 
@@ -34,18 +34,7 @@ sockaddr_un addressOf(const std::string& name, socklen_t& length) {
 }  // namespace
 
 std::string SingleInstance::socketName(const fs::path& dataRoot) {
-    std::error_code ec;
-    fs::path folder = fs::weakly_canonical(fs::absolute(dataRoot, ec), ec);
-    if (ec) folder = fs::absolute(dataRoot).lexically_normal();
-    // FNV-1a: the same in every build, unlike std::hash.
-    std::uint64_t h = 14695981039346656037ULL;
-    for (const char c : folder.native()) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ULL;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return "org.pressmark.Pressmark/" + std::to_string(::getuid()) + "/" + hex;
+    return "org.pressmark.Pressmark/" + std::to_string(::getuid()) + "/" + folderKey(dataRoot);
 }
 
 SingleInstance::SingleInstance(const fs::path& dataRoot) : socketName_(socketName(dataRoot)) {
