@@ -97,14 +97,16 @@ bool SimWorld::expectLayout(const Command& c) {
     } else if (what == "position") {
         need(5, "position TARGET X|* Y|*");
         const Widget& t = target(w[2].text);
-        if (!matches(w[3], t.localX(), c.line) || !matches(w[4], t.localY(), c.line))
+        const auto x = static_cast<double>(t.localX());
+        const auto y = static_cast<double>(t.localY());
+        if (!matches(w[3], x, c.line) || !matches(w[4], y, c.line))
             fail(w[2].text + " at " + w[3].text + " " + w[4].text,
-                 shortNumber(t.localX()) + " " + shortNumber(t.localY()));
+                 shortNumber(x) + " " + shortNumber(y));
     } else if (what == "height") {
         need(4, "height TARGET H");
         const Widget& t = target(w[2].text);
-        if (!matches(w[3], t.rect.h, c.line))
-            fail(w[2].text + " of height " + w[3].text, shortNumber(t.rect.h));
+        const auto h = static_cast<double>(t.rect.h);
+        if (!matches(w[3], h, c.line)) fail(w[2].text + " of height " + w[3].text, shortNumber(h));
     } else if (what == "picture") {
         need(4, "picture TARGET SOURCE");
         const engine::PicturePtr shown = pictureOf(target(w[2].text), w[2].text);
