@@ -1,6 +1,7 @@
 #include "app/about_text.hpp"
 
 #include "app/version_info.hpp"
+#include "core/message_catalog.hpp"
 
 namespace pm::app {
 
@@ -14,9 +15,11 @@ std::string version() {
     return kVersion;
 }
 
-std::string aboutText() {
-    return std::string("Version ") + kVersion + " (" + kReleaseDate + ")\n" + kLicence +
-           " licence\n" + kHomepage;
+std::string aboutText(const platform::Services& services) {
+    return core::fillIn(services.tr("Version {version} ({date})"),
+                        {{"version", kVersion}, {"date", kReleaseDate}}) +
+           "\n" + core::fillIn(services.tr("{licence} licence"), {{"licence", kLicence}}) + "\n" +
+           kHomepage;
 }
 
 }  // namespace pm::app

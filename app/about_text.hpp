@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/services.hpp"
+
 namespace pm::app {
 
 // "pressmark VERSION" on the first line (scripts read it), then the licence, the project's page
 // and the notes of this release.
 [[nodiscard]] std::string versionText();
 [[nodiscard]] std::string version();
-// The About view's lines: the version, the licence and the project's page.
-[[nodiscard]] std::string aboutText();
+// The About view's lines in the user's language: the version, the licence and the project's page.
+[[nodiscard]] std::string aboutText(const platform::Services& services);
 
 }  // namespace pm::app

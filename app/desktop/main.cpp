@@ -213,7 +213,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
                     desktop::ToastOverlay::kLongSeconds, clock.monotonic());
     }
     if (auto* about = dynamic_cast<pm::engine::Label*>(engine.scene().find("About/Version")))
-        about->setText(pm::app::aboutText());
+        about->setText(pm::app::aboutText(services));
     engine.launch();
     if (const auto& r = prefs.recovery())
         pm::app::announceSettingsRecovery(

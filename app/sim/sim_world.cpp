@@ -141,7 +141,7 @@ void SimWorld::start() {
     sharesAtStart_ = device_.share.requests.size();
     broadcastsAtStart_ = device_.bridge.broadcasts.size();
     if (auto* about = dynamic_cast<engine::Label*>(engine_->scene().find("About/Version")))
-        about->setText(aboutText());
+        about->setText(aboutText(s));
     engine_->launch();
     if (const auto& r = prefs_->recovery())
         announceSettingsRecovery(s, {r->keptAside.filename().string(), r->dropped, r->rewriteError});

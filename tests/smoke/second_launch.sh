@@ -7,7 +7,11 @@ set -u
 pressmark=$1 scene=$2 work=$3
 rm -rf "$work"
 mkdir -p "$work"
-fail() { echo "FAIL: $*"; [ -n "${first:-}" ] && kill "$first" 2>/dev/null; exit 1; }
+fail() {
+    echo "FAIL: $*"
+    [ -n "${first:-}" ] && kill -CONT "$first" 2>/dev/null && kill "$first" 2>/dev/null
+    exit 1
+}
 launch() { "$pressmark" --scene "$scene" --culture en-US "$@"; }
 snapshot() { (cd "$work/one" && find . -type f -exec cksum {} + | sort); }
 
@@ -19,6 +23,9 @@ for i in $(seq 100); do
     sleep 0.1
 done
 grep -q "pressmark " "$work/one/pressmark.log" 2>/dev/null || fail "the first program did not start"
+# Held still meanwhile, the first writes nothing: whatever changes is the second's doing. It keeps
+# its lock, and the request for its window waits in its socket's queue.
+kill -STOP "$first"
 before=$(snapshot)
 
 launch --data-root "$work/one" --frames 30 >"$work/second.out" 2>&1
@@ -29,6 +36,8 @@ grep -q "Pressmark is already running with the data folder $work/one; it has bee
 [ "$(snapshot)" = "$before" ] || fail "the second launch wrote into the data folder:
 $before
 $(snapshot)"
+
+kill -CONT "$first"
 
 launch --data-root "$work/two" --frames 30 >"$work/other.out" 2>&1 ||
     fail "another data folder did not run beside the first: $(cat "$work/other.out")"
