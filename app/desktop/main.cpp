@@ -96,6 +96,17 @@ int run(const pm::app::desktop::DesktopOptions& o) {
         sayAlreadyRunning(dataRoot, instance.askFirstToRaise());
         return kAlreadyRunning;
     }
+    // A later launch on this folder brings the window to the front, where the desktop allows it.
+    // Heard from the start, so a launch close behind this one is not left unanswered; the request
+    // waits in the UI queue until the loop, and so the window, is there.
+    SDL_Window* raiseWindow = nullptr;
+    instance.listen([&uiQueue, &raiseWindow] {
+        uiQueue.post([&raiseWindow] {
+            if (!raiseWindow) return;
+            SDL_RestoreWindow(raiseWindow);
+            SDL_RaiseWindow(raiseWindow);
+        });
+    });
     // The scene's folder is the assets folder; an explicit --scene needs no search.
     std::error_code ec;
     const fs::path scene =
@@ -134,13 +145,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
                               assets.parent_path() / "packaging" / "icons" / icon});
         !why.empty())
         log.log("the window has no icon: " + why);
-    // A later launch on this folder brings this window to the front, where the desktop allows it.
-    instance.listen([&uiQueue, &window] {
-        uiQueue.post([&window] {
-            SDL_RestoreWindow(window.window());
-            SDL_RaiseWindow(window.window());
-        });
-    });
+    raiseWindow = window.window();
     desktop::ToastOverlay toasts;
     desktop::DesktopScreen screen(window);
     desktop::DesktopJavaBridge bridge(toasts, log, clock);
