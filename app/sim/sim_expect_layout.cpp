@@ -87,8 +87,8 @@ bool SimWorld::expectLayout(const Command& c) {
         need(4, "scroll TARGET Y");
         auto* list = dynamic_cast<const engine::ScrollRect*>(&target(w[2].text));
         if (!list) throw Failure(w[2].text + " is not a scrolling list");
-        if (!matches(w[3], list->scrollY(), c.line))
-            fail(w[2].text + " scrolled to " + w[3].text, shortNumber(list->scrollY()));
+        const auto y = static_cast<double>(list->scrollY());
+        if (!matches(w[3], y, c.line)) fail(w[2].text + " scrolled to " + w[3].text, shortNumber(y));
     } else if (what == "children") {
         need(4, "children TARGET N");
         const std::size_t found = target(w[2].text).childCount();
