@@ -81,8 +81,9 @@ TEST_F(ReminderStateTest, EachDataFolderKeepsItsOwnPendingReminder) {
     const auto theirs = ScheduleFile::read(fileOf("other"));
     ASSERT_EQ(theirs.reminders.size(), 1u);
     EXPECT_EQ(theirs.reminders[0].notification.text, "Time for your push-ups!");
-    EXPECT_EQ(reminderStateFiles(state()),
-              (std::vector<fs::path>{fileOf("other"), fileOf("default")}));
+    auto both = std::vector<fs::path>{fileOf("other"), fileOf("default")};
+    std::sort(both.begin(), both.end());
+    EXPECT_EQ(reminderStateFiles(state()), both);
 }
 
 TEST_F(ReminderStateTest, OnlyScheduleFilesAreReadAndADamagedOneReadsAsEmpty) {
