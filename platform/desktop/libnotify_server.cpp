@@ -8,7 +8,9 @@ namespace pm::platform::desktop {
 
 namespace {
 
-std::mutex users;
+// libnotify keeps process-wide state (its set-up, the server's answers) without locks of its own:
+// every call into it goes through this one lock.
+std::mutex calls;
 int userCount = 0;
 
 NotifyUrgency urgencyOf(const NotificationChannel* channel) {
@@ -21,11 +23,9 @@ NotifyUrgency urgencyOf(const NotificationChannel* channel) {
 }  // namespace
 
 LibnotifyServer::LibnotifyServer(Identity identity) : identity_(std::move(identity)) {
-    {
-        std::lock_guard lock(users);
-        ready_ = (userCount > 0 && notify_is_initted()) || notify_init(identity_.appName.c_str());
-        if (ready_) ++userCount;
-    }
+    std::lock_guard lock(calls);
+    ready_ = (userCount > 0 && notify_is_initted()) || notify_init(identity_.appName.c_str());
+    if (ready_) ++userCount;
     if (!ready_) {
         problem_ = "libnotify did not start";
         return;
@@ -38,7 +38,7 @@ LibnotifyServer::LibnotifyServer(Identity identity) : identity_(std::move(identi
 
 LibnotifyServer::~LibnotifyServer() {
     if (!ready_) return;
-    std::lock_guard lock(users);
+    std::lock_guard lock(calls);
     if (--userCount == 0) notify_uninit();
 }
 
@@ -48,6 +48,7 @@ bool LibnotifyServer::show(const RepeatingNotification& n, const NotificationCha
         error = problem_;
         return false;
     }
+    std::lock_guard lock(calls);
     NotifyNotification* note =
         notify_notification_new(n.title.c_str(), n.text.c_str(), identity_.iconName.c_str());
     notify_notification_set_app_name(note, identity_.appName.c_str());

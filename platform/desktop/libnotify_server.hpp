@@ -1,6 +1,7 @@
 #pragma once
 // The session's notification server through libnotify, for one reminder at a time. libnotify is
-// set up once per process however many of these exist, and let go when the last one goes.
+// set up once per process however many of these exist, let go when the last one goes, and called
+// by one thread at a time.
 
 #include <string>
 
