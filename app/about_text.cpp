@@ -18,8 +18,8 @@ std::string version() {
 std::string aboutText(const platform::Services& services) {
     return core::fillIn(services.tr("Version {version} ({date})"),
                         {{"version", kVersion}, {"date", kReleaseDate}}) +
-           "\n" + core::fillIn(services.tr("{licence} licence"), {{"licence", kLicence}}) + "\n" +
-           kHomepage;
+           " \u00b7 " + core::fillIn(services.tr("{licence} licence"), {{"licence", kLicence}}) +
+           "\n" + kHomepage;
 }
 
 }  // namespace pm::app

@@ -12,7 +12,8 @@ namespace pm::app {
 // and the notes of this release.
 [[nodiscard]] std::string versionText();
 [[nodiscard]] std::string version();
-// The About view's lines in the user's language: the version, the licence and the project's page.
+// The About view's two lines in the user's language: the version and the licence, then the
+// project's page.
 [[nodiscard]] std::string aboutText(const platform::Services& services);
 
 }  // namespace pm::app
