@@ -40,5 +40,5 @@ pressmark_build() {
   local root
   root=$(pressmark_root)
   cmake -S "$root" --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$(nproc)"
+  cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 }

@@ -35,12 +35,10 @@ std::string usageText() {
            "  --screenshot FILE  write the screen as PNG before quitting\n"
            "  --assets DIR       the folder holding scene.json, sounds and pictures\n"
            "  --scene FILE       the scene file (default DIR/scene.json)\n"
+           "  --reminders        show due reminders without a window until none is pending\n"
+           "                     (started at login while reminders are on)\n"
            "  --help             show this text\n"
            "  --version          show the version\n";
-}
-
-std::string versionText() {
-    return std::string("pressmark ") + PRESSMARK_VERSION + "\n";
 }
 
 DesktopOptions parseOptions(const std::vector<std::string>& args) {
@@ -80,6 +78,8 @@ DesktopOptions parseOptions(const std::vector<std::string>& args) {
             o.assets = value();
         } else if (a == "--scene") {
             o.scene = value();
+        } else if (a == "--reminders") {
+            o.reminders = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

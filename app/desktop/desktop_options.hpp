@@ -20,6 +20,7 @@ struct DesktopOptions {
     std::filesystem::path screenshot;
     std::filesystem::path assets;  // empty: the source tree's assets
     std::filesystem::path scene;   // empty: scene.json in the assets
+    bool reminders = false;        // the background reminders mode: no window, no sound
     bool help = false;
     bool version = false;
 };
@@ -27,7 +28,6 @@ struct DesktopOptions {
 // Throws std::invalid_argument naming the bad argument.
 [[nodiscard]] DesktopOptions parseOptions(const std::vector<std::string>& args);
 [[nodiscard]] std::string usageText();
-[[nodiscard]] std::string versionText();
 
 // The assets folder: --assets when given; else the installed one beside the binary (bin/../share/
 // pressmark), recognised by its scene.json; else the build's fallback (the source tree's assets

@@ -73,7 +73,7 @@ void SimWorld::expect(const Command& c) {
             fail(w[2].text + " value " + shortNumber(x), shortNumber(v));
     } else if (what == "rotation") {
         need(4, "rotation TARGET X");
-        const double v = target(w[2].text).rotation;
+        const double v = static_cast<double>(target(w[2].text).rotation);
         const double x = numberOf(w[3], c.line);
         if (std::abs(v - x) > kTolerance)
             fail(w[2].text + " rotation " + shortNumber(x), shortNumber(v));
@@ -234,14 +234,14 @@ void SimWorld::dump() const {
                    [&](const engine::Dropdown& d) {
                        out_ << " value=" << d.value() << " options=" << d.options.size();
                    },
-                   [&](const engine::Slider& s) { out_ << " value=" << shortNumber(s.value()); },
+                   [&](const engine::Slider& s) { out_ << " value=" << shortNumber(static_cast<double>(s.value())); },
                    [&](const engine::Image& i) {
-                       out_ << " fill=" << shortNumber(i.fillAmount()) << " picture="
+                       out_ << " fill=" << shortNumber(static_cast<double>(i.fillAmount())) << " picture="
                             << (i.picture ? quotedText(i.picture->name) : "none");
                    },
                    [](const engine::Widget&) {},
                });
-        if (w.rotation != 0) out_ << " rotation=" << shortNumber(w.rotation);
+        if (w.rotation != 0) out_ << " rotation=" << shortNumber(static_cast<double>(w.rotation));
         out_ << "\n";
         for (const auto& c : w.children()) print(*c, depth + 1);
     };

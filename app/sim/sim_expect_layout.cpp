@@ -87,8 +87,8 @@ bool SimWorld::expectLayout(const Command& c) {
         need(4, "scroll TARGET Y");
         auto* list = dynamic_cast<const engine::ScrollRect*>(&target(w[2].text));
         if (!list) throw Failure(w[2].text + " is not a scrolling list");
-        if (!matches(w[3], list->scrollY(), c.line))
-            fail(w[2].text + " scrolled to " + w[3].text, shortNumber(list->scrollY()));
+        const auto y = static_cast<double>(list->scrollY());
+        if (!matches(w[3], y, c.line)) fail(w[2].text + " scrolled to " + w[3].text, shortNumber(y));
     } else if (what == "children") {
         need(4, "children TARGET N");
         const std::size_t found = target(w[2].text).childCount();
@@ -97,14 +97,16 @@ bool SimWorld::expectLayout(const Command& c) {
     } else if (what == "position") {
         need(5, "position TARGET X|* Y|*");
         const Widget& t = target(w[2].text);
-        if (!matches(w[3], t.localX(), c.line) || !matches(w[4], t.localY(), c.line))
+        const auto x = static_cast<double>(t.localX());
+        const auto y = static_cast<double>(t.localY());
+        if (!matches(w[3], x, c.line) || !matches(w[4], y, c.line))
             fail(w[2].text + " at " + w[3].text + " " + w[4].text,
-                 shortNumber(t.localX()) + " " + shortNumber(t.localY()));
+                 shortNumber(x) + " " + shortNumber(y));
     } else if (what == "height") {
         need(4, "height TARGET H");
         const Widget& t = target(w[2].text);
-        if (!matches(w[3], t.rect.h, c.line))
-            fail(w[2].text + " of height " + w[3].text, shortNumber(t.rect.h));
+        const auto h = static_cast<double>(t.rect.h);
+        if (!matches(w[3], h, c.line)) fail(w[2].text + " of height " + w[3].text, shortNumber(h));
     } else if (what == "picture") {
         need(4, "picture TARGET SOURCE");
         const engine::PicturePtr shown = pictureOf(target(w[2].text), w[2].text);

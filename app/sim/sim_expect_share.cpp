@@ -15,6 +15,7 @@ namespace {
 const std::string kScanPrefix =
     std::string(platform::EmulatedJavaBridge::kScanAction) + " file://";
 
+#ifdef PRESSMARK_HAVE_RENDERER
 // The first pixel (x, y from the top) where the two pictures differ in colour, or nothing.
 std::optional<std::pair<int, int>> firstDifference(const platform::Texture& picture,
                                                    const platform::Texture& screen) {
@@ -48,6 +49,7 @@ std::string rgbAt(const platform::Texture& t, int x, int y) {
     return "rgb(" + std::to_string(t.rgba[i]) + ", " + std::to_string(t.rgba[i + 1]) + ", " +
            std::to_string(t.rgba[i + 2]) + ")";
 }
+#endif  // only a drawn screen is compared
 
 }  // namespace
 

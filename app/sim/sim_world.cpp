@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 
+#include "app/about_text.hpp"
 #include "app/app_controllers.hpp"
 #include "app/daily_log/settings_recovery.hpp"
 #include "app/sim/history_generator.hpp"
@@ -139,6 +140,8 @@ void SimWorld::start() {
     permissionRequestsAtStart_ = device_.camera.permissionRequests();
     sharesAtStart_ = device_.share.requests.size();
     broadcastsAtStart_ = device_.bridge.broadcasts.size();
+    if (auto* about = dynamic_cast<engine::Label*>(engine_->scene().find("About/Version")))
+        about->setText(aboutText(s));
     engine_->launch();
     if (const auto& r = prefs_->recovery())
         announceSettingsRecovery(s, {r->keptAside.filename().string(), r->dropped, r->rewriteError});

@@ -199,7 +199,62 @@ void DesktopFrontEnd::requestQuit() {
     if (engine::askBeforeClosing(engine_)) quit_ = true;
 }
 
-void DesktopFrontEnd::handle(const SDL_Event& e) {
+// A finger on a touch screen acts as the left mouse button at its point, so the engine takes it
+// as it takes a click. SDL's own mouse copies of touches are dropped (the finger events already
+// carry them), and only the first finger down is followed until it lifts.
+std::optional<SDL_Event> DesktopFrontEnd::asPointer(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            return e;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            return e;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            break;
+        default:
+            return e;
+    }
+    // A touch SDL makes from the mouse is the mouse's own event again.
+    if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
+    if (e.type == SDL_FINGERDOWN) {
+        if (finger_) return std::nullopt;
+        finger_ = e.tfinger.fingerId;
+    } else if (finger_ != e.tfinger.fingerId) {
+        return std::nullopt;
+    }
+    if (e.type == SDL_FINGERUP) finger_.reset();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_.window(), &w, &h);
+    const int x = static_cast<int>(std::lround(e.tfinger.x * static_cast<float>(w)));
+    const int y = static_cast<int>(std::lround(e.tfinger.y * static_cast<float>(h)));
+    SDL_Event m{};
+    if (e.type == SDL_FINGERMOTION) {
+        m.type = SDL_MOUSEMOTION;
+        m.motion.timestamp = e.tfinger.timestamp;
+        m.motion.x = x;
+        m.motion.y = y;
+        m.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        m.type = e.type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        m.button.timestamp = e.tfinger.timestamp;
+        m.button.button = SDL_BUTTON_LEFT;
+        m.button.state = e.type == SDL_FINGERDOWN ? SDL_PRESSED : SDL_RELEASED;
+        m.button.clicks = 1;
+        m.button.x = x;
+        m.button.y = y;
+    }
+    return m;
+}
+
+void DesktopFrontEnd::handle(const SDL_Event& event) {
+    const std::optional<SDL_Event> pointer = asPointer(event);
+    if (!pointer) return;
+    const SDL_Event& e = *pointer;
     engine::Interaction& input = engine_.interaction();
     switch (e.type) {
         case SDL_QUIT:

@@ -4,8 +4,8 @@
 // next scheduled call, whichever is sooner, and runs a call that falls due before the next frame at
 // its time rather than up to a frame late. A frame draws only when something shown may have
 // changed, and while nothing wants a frame the loop sleeps until an event or the next call,
-// routine, caret blink or ad answer is due. SDL's mouse, wheel, key and text events become the
-// engine's pointer, wheel, key and text calls; what they do is the engine's.
+// routine, caret blink or ad answer is due. SDL's mouse, touch, wheel, key and text events become
+// the engine's pointer, wheel, key and text calls; what they do is the engine's.
 
 #include <cstdint>
 #include <filesystem>
@@ -52,7 +52,10 @@ class DesktopFrontEnd {
 
   private:
     void pollInput();
-    void handle(const SDL_Event& e);
+    void handle(const SDL_Event& event);
+    // The event as the pointer path takes it: a finger becomes the left button, SDL's mouse
+    // copies of touches and further fingers become nothing.
+    [[nodiscard]] std::optional<SDL_Event> asPointer(const SDL_Event& e);
     void requestQuit();
     // Asks SDL for text events only while a field is being edited (this also shows an IME).
     void syncTextInput();
@@ -78,6 +81,7 @@ class DesktopFrontEnd {
     SdlClipboard clipboard_;
     bool textInput_ = false;
     Opener* opener_ = nullptr;
+    std::optional<SDL_FingerID> finger_;  // the finger that acts as the pointer, while down
     bool windowFocus_ = true;
     bool quit_ = false;
     bool redraw_ = true;    // this frame draws: something shown may have changed

@@ -24,6 +24,11 @@ SdlVideo::SdlVideo() {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
+    // The window's class (X11) and app id (Wayland) are the application id the launcher, the
+    // icon and the metadata carry, so docks and phone shells match the window to its launcher.
+    setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "Pressmark");
     // The app decides when the screen may sleep; until it says, the system's setting holds.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Smooth scaling of the screen into the window.
@@ -38,17 +43,25 @@ SdlVideo::~SdlVideo() {
     SDL_Quit();
 }
 
+WindowPlacement initialPlacement(const SDL_Rect* usable) {
+    if (!usable) return {kScreenHeight / 2 * 9 / 16, kScreenHeight / 2, false};
+    // A portrait screen (a phone) is the app's own shape: the window takes all of it, and the
+    // screen is letterboxed into whatever the shell leaves.
+    if (usable->h > usable->w) return {usable->w, usable->h, true};
+    // On a landscape desktop: as tall as the display allows, at 9:16.
+    int h = std::max(320, usable->h * 92 / 100);
+    if (h * 9 / 16 > usable->w) h = usable->w * 16 / 9;
+    return {h * 9 / 16, h, false};
+}
+
 DesktopWindow::DesktopWindow(const SdlVideo& video) {
-    // As tall as the display allows, at 9:16.
-    int h = kScreenHeight / 2;
     SDL_Rect usable;
-    if (!video.headless() && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        h = std::max(320, usable.h * 92 / 100);
-        if (h * 9 / 16 > usable.w) h = usable.w * 16 / 9;
-    }
-    const int w = h * 9 / 16;
-    window_.reset(SDL_CreateWindow("Pressmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    const bool known = !video.headless() && SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const WindowPlacement place = initialPlacement(known ? &usable : nullptr);
+    window_.reset(SDL_CreateWindow("Pressmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   place.width, place.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (place.maximized ? SDL_WINDOW_MAXIMIZED : 0)));
     if (!window_) sdlFailure("window");
     SDL_SetWindowMinimumSize(window_.get(), kMinimumWidth, kMinimumHeight);
     if (!video.headless())

@@ -10,6 +10,9 @@
 
 namespace pm::platform::desktop {
 
+// The application id: the launcher's and the metadata's name, the icon's and the window's class.
+inline constexpr const char* kAppId = "org.pressmark.Pressmark";
+
 // Starts SDL's video and events. Without $DISPLAY and $WAYLAND_DISPLAY it picks the dummy video
 // and audio drivers first (unless the environment already names drivers).
 class SdlVideo {
@@ -23,6 +26,15 @@ class SdlVideo {
   private:
     bool headless_ = false;
 };
+
+// The window's size at start: on a landscape display a 9:16 window as tall as it allows; on a
+// portrait one (a phone) the whole usable area, maximized; without a display half the screen.
+struct WindowPlacement {
+    int width = 0;
+    int height = 0;
+    bool maximized = false;
+};
+[[nodiscard]] WindowPlacement initialPlacement(const SDL_Rect* usable);
 
 class DesktopWindow {
   public:

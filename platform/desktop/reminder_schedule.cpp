@@ -80,6 +80,7 @@ std::optional<core::LocalDateTime> ReminderSchedule::nextFiring() const {
 std::string ReminderSchedule::toJson() const {
     json j;
     j["version"] = kVersion;
+    if (!dataRoot.empty()) j["dataRoot"] = dataRoot;
     j["channels"] = json::array();
     for (const auto& c : channels)
         j["channels"].push_back({{"id", c.id}, {"name", c.name}, {"importance", c.importance}});
@@ -103,6 +104,7 @@ ReminderSchedule ReminderSchedule::fromJson(std::string_view text) {
         if (intMember(j, "version") != kVersion)
             throw std::runtime_error("unknown version " + j.at("version").dump());
         ReminderSchedule s;
+        if (j.contains("dataRoot")) s.dataRoot = j.at("dataRoot").get<std::string>();
         for (const auto& c : j.at("channels")) {
             NotificationChannel ch;
             ch.id = c.at("id").get<std::string>();

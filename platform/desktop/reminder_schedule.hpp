@@ -2,12 +2,13 @@
 // The desktop's own record of the reminders it was asked to repeat, kept in a JSON file so that
 // pending reminders outlive the program, as a phone's notification service keeps them:
 //
-//   {"version": 1,
+//   {"version": 1, "dataRoot": "/home/me/.local/share/pressmark",
 //    "channels": [{"id": "1", "name": "...", "importance": 4}],
 //    "reminders": [{"channel": "1", "title": "...", "text": "...", "icon": "icon_0",
 //                   "autoCancel": true, "next": "2021-03-05 11:00:00", "everySeconds": 3600}]}
 //
-// "next" is the next firing in local wall time. Reading never trusts the file: anything that is
+// "next" is the next firing in local wall time. "dataRoot" names the data folder whose reminder
+// this is (absent in files of earlier versions). Reading never trusts the file: anything that is
 // not this shape throws, and the caller starts from an empty schedule.
 
 #include <optional>
@@ -27,6 +28,7 @@ struct ScheduledReminder {
 
 class ReminderSchedule {
   public:
+    std::string dataRoot;  // empty: not known
     std::vector<NotificationChannel> channels;
     std::vector<ScheduledReminder> reminders;
 

@@ -119,8 +119,8 @@ TEST_F(DayLogFiles, ASummaryIsLineOneAndTheNumberOfEntryLines) {
                            "",
                            "\n",
                            "\n\n",
-                           "\xEF\xBB\xBF"
-                           "5\n1;08:00AM",
+                           ("\xEF\xBB\xBF"
+                            "5\n1;08:00AM"),
                            "7\r\r\n3;x"};
     for (const char* text : texts) {
         write("d", text);

@@ -141,11 +141,20 @@ TEST(GifFirstFrameTest, ACutFileShowsWhatItHoldsAndTheRestTransparent) {
 TEST(GifFirstFrameTest, RefusesWhatIsNoReadableGif) {
     const Bytes good = giflibFile();
     const auto header = [](std::uint16_t w, std::uint16_t h) {
-        Bytes b{'G', 'I', 'F', '8', '9', 'a'};
-        b.insert(b.end(),
-                 {static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(w >> 8),
-                  static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8), 0, 0, 0});
-        return b;
+        // One list, not an insert after the signature: GCC 12 at -O3 sees a false overflow there.
+        return Bytes{'G',
+                     'I',
+                     'F',
+                     '8',
+                     '9',
+                     'a',
+                     static_cast<std::uint8_t>(w),
+                     static_cast<std::uint8_t>(w >> 8),
+                     static_cast<std::uint8_t>(h),
+                     static_cast<std::uint8_t>(h >> 8),
+                     0,
+                     0,
+                     0};
     };
     const auto with = [](Bytes b, std::initializer_list<std::uint8_t> more) {
         b.insert(b.end(), more);

@@ -9,17 +9,20 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${err}")
 endif()
 set(program ${WORK}/root/bin/pressmark)
-foreach(file share/pressmark/scene.json share/applications/pressmark.desktop
-             share/icons/hicolor/48x48/apps/pressmark.png
-             share/metainfo/org.pressmark.Pressmark.metainfo.xml share/man/man1/pressmark.1.gz)
+foreach(file share/pressmark/scene.json share/applications/org.pressmark.Pressmark.desktop
+             share/icons/hicolor/48x48/apps/org.pressmark.Pressmark.png
+             share/icons/hicolor/scalable/apps/org.pressmark.Pressmark.svg
+             share/metainfo/org.pressmark.Pressmark.metainfo.xml share/man/man1/pressmark.1.gz
+             share/doc/pressmark/copyright)
   if(NOT EXISTS ${WORK}/root/${file})
     message(FATAL_ERROR "not installed: ${file}")
   endif()
 endforeach()
 
 execute_process(COMMAND ${program} --version RESULT_VARIABLE rc OUTPUT_VARIABLE out)
-if(NOT rc EQUAL 0 OR NOT out STREQUAL "pressmark ${VERSION}\n")
-  message(FATAL_ERROR "--version: exit ${rc}, \"${out}\", not \"pressmark ${VERSION}\"")
+# The first line is what scripts read; the release's notes come from the one file of notes.
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^pressmark ${VERSION}\n.*MIT licence.*\nNew in ${VERSION} \\([0-9-]+\\):\n- ")
+  message(FATAL_ERROR "--version: exit ${rc}, \"${out}\", not \"pressmark ${VERSION}\" with its notes")
 endif()
 
 # 60 frames: a second, past the intro, so the shot shows the home view.

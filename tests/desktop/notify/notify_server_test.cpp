@@ -10,12 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "core/file_io.hpp"
 #include "platform/desktop/desktop_clock.hpp"
 #include "platform/desktop/libnotify_notifications.hpp"
+#include "platform/desktop/libnotify_server.hpp"
+#include "platform/desktop/reminder_runner.hpp"
 #include "platform/headless/capture_log.hpp"
 
 namespace pm::platform::desktop {
@@ -55,8 +58,15 @@ class LiveServer : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    [[nodiscard]] fs::path stateFile() const { return folder_ / "pressmark" / "reminders.json"; }
-    LibnotifyNotifications::Options options() const { return {stateFile()}; }
+    // Named as a data folder's schedule is, so the background mode finds it too.
+    [[nodiscard]] fs::path stateFile() const {
+        return folder_ / "pressmark" / "reminders-00000000000000a1.json";
+    }
+    LibnotifyNotifications::Options options() const {
+        LibnotifyNotifications::Options o;
+        o.stateFile = stateFile();
+        return o;
+    }
 
     static RepeatingNotification reminder(const std::string& text, core::LocalDateTime first,
                                           double everySeconds) {
@@ -112,7 +122,12 @@ TEST_F(LiveServer, ADueReminderReachesTheServerOnceAndMovesOn) {
         EXPECT_NE(calls.find("member=Notify"), std::string::npos) << calls;
         EXPECT_NE(calls.find("string \"Pressmark\""), std::string::npos) << calls;
         EXPECT_NE(calls.find("string \"Time for your push-ups!\""), std::string::npos) << calls;
-        EXPECT_NE(calls.find("string \"pressmark\""), std::string::npos) << calls;  // the icon
+        // The icon and the launcher, both by the application id.
+        EXPECT_NE(calls.find("string \"org.pressmark.Pressmark\""), std::string::npos) << calls;
+        const auto entry = calls.find("string \"desktop-entry\"");
+        ASSERT_NE(entry, std::string::npos) << calls;
+        EXPECT_NE(calls.find("string \"org.pressmark.Pressmark\"", entry), std::string::npos)
+            << calls;
         const auto urgency = calls.find("string \"urgency\"");
         ASSERT_NE(urgency, std::string::npos) << calls;
         EXPECT_NE(calls.find("byte 1", urgency), std::string::npos) << calls;
@@ -195,6 +210,95 @@ TEST_F(LiveServer, CancelledRemindersNeverShow) {
     n.cancelAll();
     EXPECT_FALSE(n.waitUntilShown(1, 1.0));
     EXPECT_TRUE(ReminderSchedule::fromJson(core::readAllText(stateFile())).reminders.empty());
+}
+
+// The window's program and the background reminders mode (or a second window's program) take due
+// reminders from one schedule: each firing reaches the server once, whoever takes it.
+TEST_F(LiveServer, TwoProcessesOnOneScheduleShowEachFiringOnce) {
+    const auto now = clock_.localNow();
+    ReminderSchedule before;
+    before.registerChannel(channel());
+    before.reminders.push_back(
+        {"1", reminder("Drop and give me 20!", now.plusMicros(-60'000'000), 900)});
+    fs::create_directories(stateFile().parent_path());
+    core::writeAllTextAtomic(stateFile(), before.toJson());
+
+    LibnotifyNotifications a(options(), clock_, log_, queue_);
+    LibnotifyNotifications b(options(), clock_, log_, queue_);
+    a.initialize();
+    b.initialize();
+    LibnotifyServer server({});
+    int runnerShown = 0;
+    ReminderRunner runner(stateFile().parent_path(), clock_, log_,
+                          [&](const ScheduledReminder& r, const NotificationChannel* c) {
+                              std::string error;
+                              ++runnerShown;
+                              return server.show(r.notification, c, error);
+                          });
+    EXPECT_TRUE(runner.pass());  // still pending: it repeats
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(a.shown().size() + b.shown().size() + static_cast<std::size_t>(runnerShown), 1u);
+    const auto kept = ReminderSchedule::fromJson(core::readAllText(stateFile()));
+    ASSERT_EQ(kept.reminders.size(), 1u);
+    EXPECT_GT(kept.reminders[0].notification.fireTime, now);
+}
+
+// pressmark --reminders with the window closed: what is due shows, a schedule whose data folder
+// was deleted reminds of nothing, and with nothing pending any more the mode ends by itself.
+TEST_F(LiveServer, TheRemindersModeShowsWhatIsDueAndEndsWhenNothingIsPending) {
+    const auto now = clock_.localNow();
+    ReminderSchedule once;
+    once.dataRoot = folder_.string();
+    once.reminders.push_back({"1", reminder("Your 1000 are waiting.", now.plusMicros(-1), 0)});
+    ReminderSchedule orphan;
+    orphan.dataRoot = (folder_ / "deleted").string();
+    orphan.reminders.push_back({"1", reminder("From a deleted folder", now.plusMicros(-1), 60)});
+    fs::create_directories(stateFile().parent_path());
+    core::writeAllTextAtomic(stateFile(), once.toJson());
+    core::writeAllTextAtomic(stateFile().parent_path() / "reminders-0123456789abcdef.json",
+                             orphan.toJson());
+
+    LibnotifyServer server({});
+    std::vector<std::string> texts;
+    ReminderRunner runner(stateFile().parent_path(), clock_, log_,
+                          [&](const ScheduledReminder& r, const NotificationChannel* c) {
+                              std::string error;
+                              texts.push_back(r.notification.text);
+                              return server.show(r.notification, c, error);
+                          });
+    EXPECT_EQ(runner.run(-1, 1), ReminderRunner::End::NothingPending);
+    EXPECT_EQ(texts, std::vector<std::string>{"Your 1000 are waiting."});
+    if (std::getenv("PRESSMARK_NOTIFY_MONITOR")) {
+        std::string calls;
+        for (int i = 0; i < 20 && calls.find("Your 1000") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            calls = monitored();
+        }
+        EXPECT_NE(calls.find("string \"Your 1000 are waiting.\""), std::string::npos) << calls;
+        EXPECT_EQ(calls.find("From a deleted folder"), std::string::npos) << calls;
+    }
+}
+
+// Turning reminders off in the window ends a running background mode at once, not at its next
+// firing an hour later.
+TEST_F(LiveServer, TurningRemindersOffEndsTheRemindersMode) {
+    LibnotifyNotifications app(options(), clock_, log_, queue_);
+    app.registerChannel(channel());
+    app.sendRepeating(
+        reminder("Time for your push-ups!", clock_.localNow().plusMicros(3'600'000'000LL), 3600),
+        "1");
+    ReminderRunner runner(
+        stateFile().parent_path(), clock_, log_,
+        [](const ScheduledReminder&, const NotificationChannel*) { return true; });
+    std::optional<ReminderRunner::End> end;
+    std::thread mode([&] { end = runner.run(-1, 20); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(end);
+    const auto off = std::chrono::steady_clock::now();
+    app.cancelAll();
+    mode.join();
+    EXPECT_EQ(end, ReminderRunner::End::NothingPending);
+    EXPECT_LT(std::chrono::steady_clock::now() - off, std::chrono::seconds(5));
 }
 
 }  // namespace
