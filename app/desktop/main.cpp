@@ -19,6 +19,7 @@
 #include "core/language.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_loader.hpp"
+#include "engine/toast_queue.hpp"
 #include "platform/common/camera_set.hpp"
 #include "platform/common/file_log.hpp"
 #include "platform/common/house_ads.hpp"
@@ -41,7 +42,6 @@
 #include "platform/desktop/reminder_runner.hpp"
 #include "platform/desktop/reminder_state.hpp"
 #include "platform/desktop/single_instance.hpp"
-#include "platform/desktop/toast_overlay.hpp"
 #include "platform/desktop/v4l2_camera.hpp"
 #include "platform/desktop/window_icon.hpp"
 
@@ -146,8 +146,8 @@ int run(const pm::app::desktop::DesktopOptions& o) {
         !why.empty())
         log.log("the window has no icon: " + why);
     raiseWindow = window.window();
-    desktop::ToastOverlay toasts;
-    desktop::DesktopScreen screen(window);
+    pm::engine::ToastQueue toasts;
+    desktop::DesktopScreen screen;
     desktop::DesktopJavaBridge bridge(toasts, log, clock);
     const auto audio = desktop::openAudio(log);
     // The real cameras, and with --test-camera the test-pattern camera listed after them.
@@ -172,7 +172,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     opener.onFailure = [&](const fs::path& path, const std::string& why) {
         log.log("open " + path.string() + ": " + why);
         toasts.show("Could not open " + path.string() + " (" + why + ")",
-                    desktop::ToastOverlay::kLongSeconds, clock.monotonic());
+                    pm::engine::ToastQueue::kLongSeconds, clock.monotonic());
     };
     desktop::DesktopShareSheet share(opener, log);
     // Pressmark's own feature cards, drawn by the app, stand in for an ad network; --no-ads turns
@@ -208,6 +208,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     auto loaded = pm::engine::SceneLoader::loadFile(scene, pm::app::appControllers(), services);
     pm::engine::Engine engine(services, std::move(loaded.scene), std::move(loaded.controllers));
     desktop::DesktopFrontEnd frontEnd(window, engine, toasts, clock);
+    screen.setCapture([&] { return frontEnd.capture(); });
     frontEnd.setOpener(&opener);
     if (!dataProblem.empty()) {
         log.log("the data folder " + dataRoot.string() + " cannot be written: " + dataProblem);
@@ -215,7 +216,7 @@ int run(const pm::app::desktop::DesktopOptions& o) {
         if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(reason[0]));
         toasts.show("Nothing can be saved: the data folder cannot be written (" + reason +
                         "). Start Pressmark with --data-root DIR to use another one.",
-                    desktop::ToastOverlay::kLongSeconds, clock.monotonic());
+                    pm::engine::ToastQueue::kLongSeconds, clock.monotonic());
     }
     if (auto* about = dynamic_cast<pm::engine::Label*>(engine.scene().find("About/Version")))
         about->setText(pm::app::aboutText(services));

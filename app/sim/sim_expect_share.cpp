@@ -12,10 +12,8 @@ namespace pm::app::sim {
 
 namespace {
 
-const std::string kScanPrefix =
-    std::string(platform::EmulatedJavaBridge::kScanAction) + " file://";
+const std::string kScanPrefix = std::string(platform::EmulatedJavaBridge::kScanAction) + " file://";
 
-#ifdef PRESSMARK_HAVE_RENDERER
 // The first pixel (x, y from the top) where the two pictures differ in colour, or nothing.
 std::optional<std::pair<int, int>> firstDifference(const platform::Texture& picture,
                                                    const platform::Texture& screen) {
@@ -49,7 +47,6 @@ std::string rgbAt(const platform::Texture& t, int x, int y) {
     return "rgb(" + std::to_string(t.rgba[i]) + ", " + std::to_string(t.rgba[i + 1]) + ", " +
            std::to_string(t.rgba[i + 2]) + ")";
 }
-#endif  // only a drawn screen is compared
 
 }  // namespace
 
@@ -121,12 +118,15 @@ bool SimWorld::expectSharing(const Command& c) {
         if (found != n) fail(std::to_string(n) + " running routines", std::to_string(found));
     } else if (what == "capture") {
         need(3, "capture PATH");
-#ifndef PRESSMARK_HAVE_RENDERER
-        throw Skipped("this runner was built without the renderer: no drawn screen to compare");
-#else
         const auto file = filePath(w[2].text);
         if (!std::filesystem::is_regular_file(file)) fail("a PNG " + w[2].text, "no such file");
-        if (!drawn_) fail("a screen read back by the app", "none since start");
+        if (!drawn_) {
+            if (!pictures().render(engine().scene()))
+                throw Skipped(
+                    "this runner was built without the renderer: no drawn screen to "
+                    "compare");
+            fail("a screen read back by the app", "none since start");
+        }
         const platform::Texture picture = platform::decodePng(core::readAllBytes(file));
         const platform::Texture& screen = *drawn_;
         if (picture.width > screen.width || picture.height > screen.height || picture.width == 0 ||
@@ -141,7 +141,6 @@ bool SimWorld::expectSharing(const Command& c) {
                  rgbAt(picture, d->first, d->second) + " at (" + std::to_string(d->first) + ", " +
                      std::to_string(d->second) + ") where the screen has " +
                      rgbAt(screen, d->first, d->second));
-#endif
     } else {
         return false;
     }

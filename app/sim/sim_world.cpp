@@ -18,13 +18,9 @@
 #include "core/file_io.hpp"
 #include "core/language.hpp"
 #include "engine/close_request.hpp"
+#include "engine/widget_kinds.hpp"
 #include "platform/common/icu_culture.hpp"
 #include "platform/common/png_codec.hpp"
-#include "engine/widget_kinds.hpp"
-
-#ifdef PRESSMARK_HAVE_RENDERER
-#include "platform/desktop/offscreen_renderer.hpp"
-#endif
 
 namespace pm::app::sim {
 
@@ -54,15 +50,12 @@ void writeTestPhoto(const std::filesystem::path& file, int w, int h) {
     core::writeAllBytesAtomic(file, bytes);
 }
 
-#ifdef PRESSMARK_HAVE_RENDERER
-// One software renderer for the whole run: making one loads the fonts.
-platform::desktop::OffscreenRenderer& rendererIn(std::shared_ptr<void>& slot) {
-    if (!slot) slot = std::make_shared<platform::desktop::OffscreenRenderer>();
-    return *std::static_pointer_cast<platform::desktop::OffscreenRenderer>(slot);
-}
-#endif
-
 }  // namespace
+
+engine::ScenePictures& SimWorld::pictures() {
+    if (!pictures_) pictures_ = std::make_unique<engine::ScenePictures>();
+    return *pictures_;
+}
 
 SimWorld::SimWorld(WorldOptions options, std::ostream& out)
     : options_(std::move(options)), out_(out) {
@@ -128,13 +121,8 @@ void SimWorld::start() {
     engine_ =
         std::make_unique<engine::Engine>(s, std::move(loaded.scene), std::move(loaded.controllers));
     device_.screen.drawn = [this]() -> const platform::Texture* {
-#ifdef PRESSMARK_HAVE_RENDERER
-        drawn_ =
-            rendererIn(renderer_).render(engine_->scene(), {}, engine_->interaction().state());
-        return &*drawn_;
-#else
-        return nullptr;
-#endif
+        drawn_ = pictures().render(engine_->scene(), {}, engine_->interaction().state());
+        return drawn_ ? &*drawn_ : nullptr;
     };
     loop_ = std::make_unique<platform::headless::ManualLoop>(*engine_, device_.clock);
     permissionRequestsAtStart_ = device_.camera.permissionRequests();
@@ -144,7 +132,8 @@ void SimWorld::start() {
         about->setText(aboutText(s));
     engine_->launch();
     if (const auto& r = prefs_->recovery())
-        announceSettingsRecovery(s, {r->keptAside.filename().string(), r->dropped, r->rewriteError});
+        announceSettingsRecovery(s,
+                                 {r->keptAside.filename().string(), r->dropped, r->rewriteError});
     loop_->frame();
     mark_ = device_.clock.monotonic();
 }
@@ -415,8 +404,7 @@ void SimWorld::run(const Command& c) {
         // save PATH FILE: a file of the run kept where the runner was started (as screenshot).
         need(3, "save PATH FILE");
         const std::filesystem::path to = w[2].text;
-        std::filesystem::copy_file(filePath(w[1].text),
-                                   to.is_absolute() ? to : previousCwd_ / to,
+        std::filesystem::copy_file(filePath(w[1].text), to.is_absolute() ? to : previousCwd_ / to,
                                    std::filesystem::copy_options::overwrite_existing);
     } else {
         throw ScriptError(c.line, "unknown command '" + verb + "'");
@@ -437,9 +425,10 @@ void SimWorld::expectColour(const Command& c) {
         return static_cast<std::uint8_t>(std::stoi(w[6].text.substr(at, 2), nullptr, 16));
     };
     const std::uint8_t r = channel(0), g = channel(2), b = channel(4);
-#ifdef PRESSMARK_HAVE_RENDERER
-    const auto shot = rendererIn(renderer_).render(engine().scene(), device_.bridge.toasts,
-                                                   engine().interaction().state());
+    const auto drawn =
+        pictures().render(engine().scene(), device_.bridge.toasts, engine().interaction().state());
+    if (!drawn) throw Skipped("this runner was built without the renderer");
+    const platform::Texture& shot = *drawn;
     int count = 0;
     for (int y = std::max(0, y0); y < std::min(y1, shot.height); ++y)
         for (int x = std::max(0, x0); x < std::min(x1, shot.width); ++x) {
@@ -452,23 +441,15 @@ void SimWorld::expectColour(const Command& c) {
         throw Failure("expected " + w[7].text + " " + w[6].text + " in " + std::to_string(x0) +
                       "," + std::to_string(y0) + " to " + std::to_string(x1) + "," +
                       std::to_string(y1) + ", found " + std::to_string(count) + " pixels");
-#else
-    (void)r, (void)g, (void)b, (void)x1, (void)y1;
-    throw Skipped("this runner was built without the renderer");
-#endif
 }
 
 void SimWorld::screenshot(const std::filesystem::path& file) {
-#ifdef PRESSMARK_HAVE_RENDERER
-    const auto shot = rendererIn(renderer_).render(engine().scene(), device_.bridge.toasts,
-                                                   engine().interaction().state());
+    const auto shot =
+        pictures().render(engine().scene(), device_.bridge.toasts, engine().interaction().state());
+    if (!shot) throw Failure("this runner was built without the renderer");
     const std::filesystem::path where = file.is_absolute() ? file : previousCwd_ / file;
-    core::writeAllBytesAtomic(where, platform::encodePng(shot));
+    core::writeAllBytesAtomic(where, platform::encodePng(*shot));
     out_ << "  screenshot written to " << where.string() << "\n";
-#else
-    (void)file;
-    throw Failure("this runner was built without the renderer");
-#endif
 }
 
 }  // namespace pm::app::sim

@@ -14,8 +14,9 @@
 
 #include "app/sim/script.hpp"
 #include "app/texts/user_language.hpp"
-#include "platform/common/json_preferences.hpp"
 #include "engine/engine.hpp"
+#include "engine/scene_pictures.hpp"
+#include "platform/common/json_preferences.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/manual_loop.hpp"
 #include "platform/common/house_ads.hpp"
@@ -128,8 +129,9 @@ class SimWorld {
     std::size_t broadcastsAtStart_ = 0;
     std::size_t toastsSeen_ = 0;
     std::optional<platform::Texture> drawn_;
-    // Made on the first capture; null when the runner has no renderer.
-    std::shared_ptr<void> renderer_;
+    // Made on the first capture: making one loads the fonts.
+    std::unique_ptr<engine::ScenePictures> pictures_;
+    engine::ScenePictures& pictures();
 };
 
 }  // namespace pm::app::sim

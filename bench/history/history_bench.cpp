@@ -25,12 +25,11 @@
 #include "app/app_controllers.hpp"
 #include "app/history/stats_manager.hpp"
 #include "app/sim/history_generator.hpp"
+#include "bench/screen_drawer.hpp"
 #include "core/file_io.hpp"
-#include "platform/common/icu_culture.hpp"
-#include "platform/desktop/scene_renderer.hpp"
-#include "platform/desktop/sdl_handles.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_loader.hpp"
+#include "platform/common/icu_culture.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/scripted_ads.hpp"
@@ -118,18 +117,16 @@ struct App : platform::headless::HeadlessDevice {
     platform::UiQueue queue;
     platform::headless::ScriptedAdvertising ads{queue};
     std::unique_ptr<engine::Engine> engine;
-    platform::desktop::SurfacePtr surface;
-    platform::desktop::RendererPtr sdl;
-    std::unique_ptr<platform::desktop::SceneRenderer> renderer;
+    std::unique_ptr<bench::ScreenDrawer> screen;
     app::StatsManager* stats = nullptr;
     engine::ScrollRect* list = nullptr;
 
     App() {
         Dataset& d = dataset();
         clock.setWall(d.today);
-        const platform::Services s =
-            services(culture, d.prefs, ads, queue,
-                     {d.root / "data", d.root / "gallery", fs::path(PRESSMARK_SCENE).parent_path()});
+        const platform::Services s = services(
+            culture, d.prefs, ads, queue,
+            {d.root / "data", d.root / "gallery", fs::path(PRESSMARK_SCENE).parent_path()});
         auto loaded = engine::SceneLoader::loadFile(PRESSMARK_SCENE, app::appControllers(), s);
         engine = std::make_unique<engine::Engine>(s, std::move(loaded.scene),
                                                   std::move(loaded.controllers));
@@ -137,20 +134,13 @@ struct App : platform::headless::HeadlessDevice {
         frame();
         stats = dynamic_cast<app::StatsManager*>(engine->controller("StatsManager"));
         list = dynamic_cast<engine::ScrollRect*>(stats->UIContentTransform->parent());
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, platform::desktop::kScreenWidth,
-                                                     platform::desktop::kScreenHeight, 32,
-                                                     SDL_PIXELFORMAT_ARGB8888));
-        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        renderer = std::make_unique<platform::desktop::SceneRenderer>(sdl.get());
+        screen = std::make_unique<bench::ScreenDrawer>();
     }
     void frame() {
         clock.set(clock.monotonic() + 1.0 / 60);
         engine->frame();
     }
-    void draw() {
-        renderer->draw(engine->scene(), {});
-        renderer->endFrame();
-    }
+    void draw() { screen->drawAll(engine->scene()); }
     // What the History button does, then the first frame.
     void open(bool literal) {
         engine->press(*engine->scene().find("Home/StatsButton"));
@@ -188,8 +178,10 @@ void BM_History(benchmark::State& state) {
         state.SetIterationTime(open);
 
         std::vector<double> frames;
-        double engineTime = 0;  // of which the engine's frame (the app's own work), the rest drawing
-        while (app->list->scrollY() + 0.5f < app->stats->UIContentTransform->rect.h - app->list->rect.h) {
+        double engineTime =
+            0;  // of which the engine's frame (the app's own work), the rest drawing
+        while (app->list->scrollY() + 0.5f <
+               app->stats->UIContentTransform->rect.h - app->list->rect.h) {
             const auto f0 = Clock::now();
             app->list->scrollBy(kScrollPerFrame);
             app->frame();
@@ -218,8 +210,18 @@ void BM_History(benchmark::State& state) {
     }
 }
 // Ours first: the literal way's memory would otherwise stay with the process.
-BENCHMARK(BM_History)->Arg(0)->Name("History/ours")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_History)->Arg(1)->Name("History/literal")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_History)
+    ->Arg(0)
+    ->Name("History/ours")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_History)
+    ->Arg(1)
+    ->Name("History/literal")
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 void printSummary() {
     const Figures& o = figures[0];
@@ -230,8 +232,8 @@ void printSummary() {
     std::printf("%-34s %10s %10s %8s   goal\n", "", "ours", "literal", "ratio");
     const auto row = [&](const char* what, double ours, double lit, const char* goal) {
         if (l.done)
-            std::printf("%-34s %10.1f %10.1f %7.1fx   %s\n", what, ours, lit, ours > 0 ? lit / ours : 0,
-                        goal);
+            std::printf("%-34s %10.1f %10.1f %7.1fx   %s\n", what, ours, lit,
+                        ours > 0 ? lit / ours : 0, goal);
         else
             std::printf("%-34s %10.1f %10s %8s   %s\n", what, ours, "-", "-", goal);
     };

@@ -14,16 +14,16 @@
 #include <new>
 
 #include "app/app_controllers.hpp"
-#include "platform/common/icu_culture.hpp"
-#include "platform/desktop/picture_cache.hpp"
-#include "platform/desktop/sdl_handles.hpp"
-#include "platform/desktop/v4l2_choice.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_loader.hpp"
 #include "engine/widgets.hpp"
+#include "platform/common/icu_culture.hpp"
+#include "platform/desktop/v4l2_choice.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/scripted_ads.hpp"
+#include "platform/sdl_render/picture_cache.hpp"
+#include "platform/sdl_render/sdl_handles.hpp"
 
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
@@ -115,10 +115,10 @@ struct CameraApp : platform::headless::HeadlessDevice {
 };
 
 struct SoftwareRenderer {
-    platform::desktop::SurfacePtr surface{
+    platform::sdl_render::SurfacePtr surface{
         SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888)};
-    platform::desktop::RendererPtr sdl{SDL_CreateSoftwareRenderer(surface.get())};
-    platform::desktop::PictureCache cache{sdl.get()};
+    platform::sdl_render::RendererPtr sdl{SDL_CreateSoftwareRenderer(surface.get())};
+    platform::sdl_render::PictureCache cache{sdl.get()};
 };
 
 void reportAllocations(benchmark::State& state, std::uint64_t before) {

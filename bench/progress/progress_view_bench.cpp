@@ -11,13 +11,12 @@
 #include <memory>
 
 #include "app/app_controllers.hpp"
+#include "bench/screen_drawer.hpp"
 #include "core/day_key.hpp"
 #include "core/progress_days.hpp"
-#include "platform/common/icu_culture.hpp"
-#include "platform/desktop/scene_renderer.hpp"
-#include "platform/desktop/sdl_handles.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_loader.hpp"
+#include "platform/common/icu_culture.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/scripted_ads.hpp"
@@ -31,15 +30,14 @@ constexpr int kDays = 1095;
 const core::LocalDateTime kToday{2026, 12, 23, 18, 0, 0};
 
 struct App : platform::headless::HeadlessDevice {
-    fs::path root = fs::temp_directory_path() / ("pressmark-progress-view-" + std::to_string(::getpid()));
+    fs::path root =
+        fs::temp_directory_path() / ("pressmark-progress-view-" + std::to_string(::getpid()));
     platform::IcuCulture culture{"en-US"};
     platform::headless::MemoryPreferences prefs;
     platform::UiQueue queue;
     platform::headless::ScriptedAdvertising ads{queue};
     std::unique_ptr<engine::Engine> engine;
-    platform::desktop::SurfacePtr surface;
-    platform::desktop::RendererPtr sdl;
-    std::unique_ptr<platform::desktop::SceneRenderer> renderer;
+    std::unique_ptr<bench::ScreenDrawer> screen;
 
     App() {
         fs::create_directories(root / "data" / "Data");
@@ -51,23 +49,20 @@ struct App : platform::headless::HeadlessDevice {
                 << (i * 37 % 1400) << "\n25;07:05PM\n";
         }
         clock.setWall(kToday);
-        const platform::Services s = services(
-            culture, prefs, ads, queue,
-            {root / "data", root / "gallery", fs::path(PRESSMARK_SCENE).parent_path()});
+        const platform::Services s =
+            services(culture, prefs, ads, queue,
+                     {root / "data", root / "gallery", fs::path(PRESSMARK_SCENE).parent_path()});
         auto loaded = engine::SceneLoader::loadFile(PRESSMARK_SCENE, app::appControllers(), s);
         engine = std::make_unique<engine::Engine>(s, std::move(loaded.scene),
                                                   std::move(loaded.controllers));
         engine->launch();
         frame();
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, platform::desktop::kScreenWidth,
-                                                     platform::desktop::kScreenHeight, 32,
-                                                     SDL_PIXELFORMAT_ARGB8888));
-        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        renderer = std::make_unique<platform::desktop::SceneRenderer>(sdl.get());
+        screen = std::make_unique<bench::ScreenDrawer>();
         // The year's window, chosen once: the view opens on it from then on.
         engine->press(*engine->scene().find("Home/StatsButton"));
         engine->press(*engine->scene().find("History/ProgressButton"));
-        static_cast<engine::Dropdown*>(engine->scene().find("Progress/WindowDropdown"))->setValue(2);
+        static_cast<engine::Dropdown*>(engine->scene().find("Progress/WindowDropdown"))
+            ->setValue(2);
         show("Progress", "Home");
     }
     ~App() {
@@ -86,8 +81,7 @@ struct App : platform::headless::HeadlessDevice {
     void openAndDraw(const char* from, const char* button) {
         engine->press(*engine->scene().find(std::string(from) + "/" + button));
         frame();
-        renderer->draw(engine->scene(), {});
-        renderer->endFrame();
+        screen->drawAll(engine->scene());
     }
 };
 

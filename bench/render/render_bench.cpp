@@ -1,17 +1,18 @@
 // Drawing one frame of the home view and of a running session into a software renderer, as the
-// headless desktop program and the screenshot runner do. The session's frame includes the engine's
-// frame (its stopwatch text changes every frame, so its text is laid out and rendered anew).
+// headless desktop program and the screenshot runner do: the engine paints its draw list and the
+// SDL rasterizer draws all of it. The session's frame includes the engine's frame (its stopwatch
+// text changes every frame, so its text is laid out and rendered anew); the "changed" session
+// frame draws only where the list differs from the last one, as the window does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "app/app_controllers.hpp"
-#include "platform/common/icu_culture.hpp"
-#include "platform/desktop/scene_renderer.hpp"
-#include "platform/desktop/sdl_handles.hpp"
+#include "bench/screen_drawer.hpp"
 #include "engine/engine.hpp"
 #include "engine/scene_loader.hpp"
+#include "platform/common/icu_culture.hpp"
 #include "platform/headless/headless_device.hpp"
 #include "platform/headless/memory_preferences.hpp"
 #include "platform/headless/scripted_ads.hpp"
@@ -20,8 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace pm;
-using platform::desktop::kScreenHeight;
-using platform::desktop::kScreenWidth;
 
 struct App : platform::headless::HeadlessDevice {
     platform::IcuCulture culture{"en-US"};
@@ -30,24 +29,20 @@ struct App : platform::headless::HeadlessDevice {
     platform::headless::ScriptedAdvertising ads{queue};
     fs::path dataRoot = fs::temp_directory_path() / "pressmark-render-bench";
     std::unique_ptr<engine::Engine> engine;
-    platform::desktop::SurfacePtr surface;
-    platform::desktop::RendererPtr sdl;
-    std::unique_ptr<platform::desktop::SceneRenderer> renderer;
+    std::unique_ptr<bench::ScreenDrawer> screen;
 
     App() {
         fs::remove_all(dataRoot);
         fs::create_directories(dataRoot);
-        platform::Services s = services(culture, prefs, ads, queue,
-                                        {dataRoot, dataRoot / "gallery", fs::path(PRESSMARK_SCENE).parent_path()});
+        platform::Services s =
+            services(culture, prefs, ads, queue,
+                     {dataRoot, dataRoot / "gallery", fs::path(PRESSMARK_SCENE).parent_path()});
         auto loaded = engine::SceneLoader::loadFile(PRESSMARK_SCENE, app::appControllers(), s);
         engine = std::make_unique<engine::Engine>(s, std::move(loaded.scene),
                                                   std::move(loaded.controllers));
         engine->launch();
         advance(1.0);
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                                     SDL_PIXELFORMAT_ARGB8888));
-        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        renderer = std::make_unique<platform::desktop::SceneRenderer>(sdl.get());
+        screen = std::make_unique<bench::ScreenDrawer>();
     }
     ~App() {
         engine.reset();
@@ -60,10 +55,7 @@ struct App : platform::headless::HeadlessDevice {
             engine->frame();
         }
     }
-    void draw() {
-        renderer->draw(engine->scene(), {});
-        renderer->endFrame();
-    }
+    void draw() { screen->drawAll(engine->scene()); }
 };
 
 // The scene may fail to load (it names the problems); the benchmark then says so and skips.
@@ -83,23 +75,45 @@ void BM_HomeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMillisecond);
 
-void BM_SessionFrame(benchmark::State& state) {
-    const auto owned = makeApp(state);
-    if (!owned) return;
-    App& app = *owned;
-    auto* start = dynamic_cast<engine::Button*>(app.engine->scene().find("Home/DoPushupsButton"));
+// A session past its countdown, the stopwatch running; null (and the benchmark skipped) when the
+// scene cannot start one.
+std::unique_ptr<App> runningSession(benchmark::State& state) {
+    auto app = makeApp(state);
+    if (!app) return nullptr;
+    auto* start = dynamic_cast<engine::Button*>(app->engine->scene().find("Home/DoPushupsButton"));
     if (!start) {
         state.SkipWithError("the scene has no Home/DoPushupsButton");
-        return;
+        return nullptr;
     }
-    app.engine->press(*start);
-    app.advance(5.0);  // past the countdown, the stopwatch running
+    app->engine->press(*start);
+    app->advance(5.0);
+    return app;
+}
+
+void BM_SessionFrame(benchmark::State& state) {
+    const auto app = runningSession(state);
+    if (!app) return;
     for (auto _ : state) {
-        app.clock.set(app.clock.monotonic() + 1.0 / 60);
-        app.engine->frame();
-        app.draw();
+        app->clock.set(app->clock.monotonic() + 1.0 / 60);
+        app->engine->frame();
+        app->draw();
     }
 }
 BENCHMARK(BM_SessionFrame)->Unit(benchmark::kMillisecond);
+
+void BM_SessionFrameChanged(benchmark::State& state) {
+    const auto app = runningSession(state);
+    if (!app) return;
+    app->draw();
+    double pixels = 0;
+    for (auto _ : state) {
+        app->clock.set(app->clock.monotonic() + 1.0 / 60);
+        app->engine->frame();
+        app->screen->drawChanged(app->engine->scene());
+        pixels += static_cast<double>(app->screen->damagedPixels);
+    }
+    state.counters["redrawn px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SessionFrameChanged)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/close_request.hpp"
+#include "engine/damage.hpp"
 #include "engine/frame_pacer.hpp"
 #include "platform/desktop/desktop_screen.hpp"
 #include "platform/desktop/screenshot.hpp"
@@ -75,15 +76,15 @@ void SdlClipboard::write(const std::string& text) {
 }
 
 DesktopFrontEnd::DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine,
-                                 ToastOverlay& toasts, const DesktopClock& clock)
+                                 engine::ToastQueue& toasts, const DesktopClock& clock)
     : window_(window),
       engine_(engine),
       toasts_(toasts),
       clock_(clock),
-      renderer_(window.renderer()) {
+      rasterizer_(window.renderer(), fonts_) {
     engine::Interaction& input = engine_.interaction();
     input.caretAt = [this](const engine::TextField& field, float x) {
-        return renderer_.caretAt(engine_.scene(), field, engine_.interaction().state(), x);
+        return painter_.caretAt(engine_.scene(), field, engine_.interaction().state(), x);
     };
     input.setClipboard(&clipboard_);
 }
@@ -156,14 +157,20 @@ double DesktopFrontEnd::nextTimedRedraw() const {
     double next = std::numeric_limits<double>::infinity();
     const engine::InteractionState& state = engine_.interaction().state();
     if (state.editing) {
-        const double blinks = std::floor((now - state.caretSince) / SceneRenderer::kCaretBlink);
-        next = std::min(next, state.caretSince + (blinks + 1) * SceneRenderer::kCaretBlink);
+        const double blinks = std::floor((now - state.caretSince) / engine::Painter::kCaretBlink);
+        next = std::min(next, state.caretSince + (blinks + 1) * engine::Painter::kCaretBlink);
     }
     return next;
 }
 
-Texture DesktopFrontEnd::screenshot() const {
-    return window_.readScreen({0, 0, kScreenWidth, kScreenHeight});
+Texture DesktopFrontEnd::screenshot() {
+    if (!captures_) captures_ = std::make_unique<sdl_render::OffscreenRasterizer>();
+    return captures_->render(shown_).value_or(Texture(kScreenWidth, kScreenHeight));
+}
+
+Texture DesktopFrontEnd::capture() {
+    if (!captures_) captures_ = std::make_unique<sdl_render::OffscreenRasterizer>();
+    return captures_->render(scene_).value_or(Texture(kScreenWidth, kScreenHeight));
 }
 
 void DesktopFrontEnd::pollInput() {
@@ -309,25 +316,30 @@ void DesktopFrontEnd::handle(const SDL_Event& event) {
 }
 
 void DesktopFrontEnd::draw() {
-    // The screen target keeps the last drawing, so a frame where nothing changed draws nothing,
-    // and captures at the end of the frame still read what is shown.
+    // A frame where nothing changed draws nothing: the screen target keeps the last drawing.
     redraw_ = engine_.scene().takeChanged() || nextRedraw() <= clock_.monotonic();
     if (!redraw_) return;
     redrawDue_ = nextTimedRedraw();
-    window_.beginDraw();
     engine::InteractionState state = engine_.interaction().state();
     state.now = clock_.monotonic();
-    renderer_.draw(engine_.scene(), state);
+    // The captures the app makes at the end of the frame read this list.
+    scene_ = painter_.paint(engine_.scene(), state);
 }
 
 void DesktopFrontEnd::present() {
-    // Toasts go into the screen target too, so screenshots show them; the captures the app makes
-    // at the end of the frame do not.
     if (!redraw_) return;
-    window_.beginDraw();
-    renderer_.drawToasts(engine_.scene().styles, toasts_.visible(clock_.monotonic()));
+    engine::DrawList next = scene_;
+    painter_.addToasts(next, engine_.scene().styles, toasts_.visible(clock_.monotonic()));
+    const bool all = window_.beginDraw() || fullRedraw_;
+    fullRedraw_ = false;
+    if (all)
+        rasterizer_.drawAll(next, window_.scale());
+    else
+        rasterizer_.draw(next, window_.scale(), engine::damageBetween(shown_, next, fonts_));
+    shown_ = std::move(next);
     window_.present();
-    renderer_.endFrame();
+    painter_.endFrame();
+    rasterizer_.endFrame();
 }
 
 }  // namespace pm::platform::desktop

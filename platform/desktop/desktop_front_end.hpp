@@ -1,6 +1,7 @@
 #pragma once
-// The desktop loop: frames at 60 Hz through the engine, drawing into the screen target and
-// presenting it (toasts on top) in the window. Between frames it sleeps until the next frame or the
+// The desktop loop: frames at 60 Hz through the engine, rasterizing the engine's draw list (toasts
+// on top) into the screen target where it changed since the last frame, and presenting it in the
+// window. Between frames it sleeps until the next frame or the
 // next scheduled call, whichever is sooner, and runs a call that falls due before the next frame at
 // its time rather than up to a frame late. A frame draws only when something shown may have
 // changed, and while nothing wants a frame the loop sleeps until an event or the next call,
@@ -9,16 +10,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/engine.hpp"
+#include "engine/painter.hpp"
+#include "engine/toast_queue.hpp"
 #include "platform/desktop/desktop_clock.hpp"
 #include "platform/desktop/desktop_window.hpp"
-#include "platform/desktop/interaction_state.hpp"
-#include "platform/desktop/scene_renderer.hpp"
 #include "platform/desktop/opener.hpp"
-#include "platform/desktop/toast_overlay.hpp"
-#include "engine/engine.hpp"
+#include "platform/sdl_render/offscreen_rasterizer.hpp"
+#include "platform/sdl_render/sdl_fonts.hpp"
+#include "platform/sdl_render/sdl_rasterizer.hpp"
 
 namespace pm::platform::desktop {
 
@@ -36,7 +40,7 @@ class SdlClipboard final : public engine::Clipboard {
 
 class DesktopFrontEnd {
   public:
-    DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine, ToastOverlay& toasts,
+    DesktopFrontEnd(DesktopWindow& window, engine::Engine& engine, engine::ToastQueue& toasts,
                     const DesktopClock& clock);
     ~DesktopFrontEnd();
     DesktopFrontEnd(const DesktopFrontEnd&) = delete;
@@ -47,8 +51,10 @@ class DesktopFrontEnd {
 
     // Runs until the window closes (or the frame count is reached).
     void run(const RunOptions& options);
-    // What the screen target shows now, toasts included.
-    [[nodiscard]] Texture screenshot() const;
+    // What the window shows now, toasts included, in reference pixels.
+    [[nodiscard]] Texture screenshot();
+    // The scene as last drawn, without the toasts, in reference pixels: what the app reads back.
+    [[nodiscard]] Texture capture();
 
   private:
     void pollInput();
@@ -75,9 +81,15 @@ class DesktopFrontEnd {
 
     DesktopWindow& window_;
     engine::Engine& engine_;
-    ToastOverlay& toasts_;
+    engine::ToastQueue& toasts_;
     const DesktopClock& clock_;
-    SceneRenderer renderer_;
+    sdl_render::SdlFonts fonts_;
+    engine::Painter painter_{fonts_};
+    sdl_render::SdlRasterizer rasterizer_;
+    engine::DrawList scene_;  // the scene as last drawn
+    engine::DrawList shown_;  // what the screen target holds: the scene and the toasts
+    bool fullRedraw_ = true;  // the target holds nothing to build on
+    std::unique_ptr<sdl_render::OffscreenRasterizer> captures_;  // made on the first capture
     SdlClipboard clipboard_;
     bool textInput_ = false;
     Opener* opener_ = nullptr;

@@ -4,7 +4,8 @@ namespace pm::platform::desktop {
 
 void DesktopJavaBridge::showToast(const std::string& text, std::int32_t duration) {
     toasts_.show(text,
-                 duration == kLengthLong ? ToastOverlay::kLongSeconds : ToastOverlay::kShortSeconds,
+                 duration == kLengthLong ? engine::ToastQueue::kLongSeconds
+                                         : engine::ToastQueue::kShortSeconds,
                  clock_.monotonic());
 }
 

@@ -2,16 +2,16 @@
 // The bridge on the desktop: a toast becomes an on-screen toast, the media-scanner broadcast a
 // debug-log line.
 
+#include "engine/toast_queue.hpp"
 #include "platform/clock.hpp"
 #include "platform/common/emulated_java_bridge.hpp"
 #include "platform/debug_log.hpp"
-#include "platform/desktop/toast_overlay.hpp"
 
 namespace pm::platform::desktop {
 
 class DesktopJavaBridge final : public EmulatedJavaBridge {
   public:
-    DesktopJavaBridge(ToastOverlay& toasts, DebugLog& log, const Clock& clock)
+    DesktopJavaBridge(engine::ToastQueue& toasts, DebugLog& log, const Clock& clock)
         : toasts_(toasts), log_(log), clock_(clock) {}
 
   protected:
@@ -19,7 +19,7 @@ class DesktopJavaBridge final : public EmulatedJavaBridge {
     void broadcast(const std::string& action, const std::string& data) override;
 
   private:
-    ToastOverlay& toasts_;
+    engine::ToastQueue& toasts_;
     DebugLog& log_;
     const Clock& clock_;
 };

@@ -31,7 +31,7 @@ ScreenRect DesktopScreen::safeArea() const {
 void DesktopScreen::readPixels(const ScreenRect& rect, Texture& into, int destX, int destY) {
     // The same rules as the headless screen: rect y counted up from the bottom, texture rows top
     // to bottom from destY, what does not fit dropped.
-    const Texture shown = window_.readScreen({0, 0, kScreenWidth, kScreenHeight});
+    const Texture shown = capture_ ? capture_() : Texture(kScreenWidth, kScreenHeight);
     copyScreenRect(shown, rect, into, destX, destY);
 }
 

@@ -1,15 +1,19 @@
 #pragma once
-#include "platform/desktop/desktop_window.hpp"
+#include <functional>
+
+#include "platform/desktop/sdl_handles.hpp"
 #include "platform/screen.hpp"
+#include "platform/texture.hpp"
 
 namespace pm::platform::desktop {
 
 // The phone's screen as the window shows it: always 720 x 1280 reference pixels, all of it safe;
 // a resolution the app sets is recorded and the window stays as the user sized it. The sleep
-// timeout maps onto the desktop's screensaver.
+// timeout maps onto the desktop's screensaver. What the app reads back is the last drawn frame in
+// reference pixels, whatever the window's pixel size: the front end gives it.
 class DesktopScreen final : public Screen {
   public:
-    explicit DesktopScreen(DesktopWindow& window) : window_(window) {}
+    void setCapture(std::function<Texture()> capture) { capture_ = std::move(capture); }
 
     void setResolution(int width, int height, bool fullScreen) override;
     void setSleepTimeout(SleepTimeout timeout) override;
@@ -25,7 +29,7 @@ class DesktopScreen final : public Screen {
     static constexpr Sint32 kQuitEvent = 1;
 
   private:
-    DesktopWindow& window_;
+    std::function<Texture()> capture_;
     SleepTimeout sleep_ = SleepTimeout::SystemSetting;
     int requestedWidth_ = kScreenWidth;
     int requestedHeight_ = kScreenHeight;

@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_window.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -31,7 +32,7 @@ SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_APP_NAME, "Pressmark");
     // The app decides when the screen may sleep; until it says, the system's setting holds.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Smooth scaling of the screen into the window.
+    // Smooth scaling of pictures drawn larger or smaller than they are.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdlFailure("SDL video");
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -73,13 +74,28 @@ DesktopWindow::DesktopWindow(const SdlVideo& video) {
         software_ = true;
     }
     if (!renderer_) sdlFailure("renderer");
-    target_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_TARGET, kScreenWidth, kScreenHeight));
-    if (!target_) sdlFailure("screen target");
 }
 
-void DesktopWindow::beginDraw() {
-    SDL_SetRenderTarget(renderer_.get(), target_.get());
+bool DesktopWindow::beginDraw() {
+    SDL_Renderer* r = renderer_.get();
+    SDL_SetRenderTarget(r, nullptr);
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(r, &outW, &outH);
+    const SDL_FRect box = letterbox(static_cast<float>(outW), static_cast<float>(outH));
+    const int w = std::max(1, static_cast<int>(std::lround(box.w)));
+    const int h = std::max(1, static_cast<int>(std::lround(box.h)));
+    const bool fresh = !target_ || w != targetW_ || h != targetH_;
+    if (fresh) {
+        target_.reset(
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!target_) sdlFailure("screen target");
+        targetW_ = w;
+        targetH_ = h;
+        scale_ = static_cast<float>(w) / static_cast<float>(kScreenWidth);
+    }
+    SDL_SetRenderTarget(r, target_.get());
+    return fresh;
 }
 
 SDL_FRect DesktopWindow::letterbox(float outW, float outH) const {
@@ -98,8 +114,11 @@ void DesktopWindow::present() {
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(r, &outW, &outH);
-    const SDL_FRect dst = letterbox(static_cast<float>(outW), static_cast<float>(outH));
-    SDL_RenderCopyF(r, target_.get(), nullptr, &dst);
+    const SDL_FRect box = letterbox(static_cast<float>(outW), static_cast<float>(outH));
+    // Pixel for pixel: the target is drawn at the window's size, not scaled into it.
+    const SDL_Rect dst{static_cast<int>(std::lround(box.x)), static_cast<int>(std::lround(box.y)),
+                       targetW_, targetH_};
+    if (target_) SDL_RenderCopy(r, target_.get(), nullptr, &dst);
     SDL_RenderPresent(r);
 }
 
@@ -110,18 +129,6 @@ SDL_FPoint DesktopWindow::toScreen(float windowX, float windowY) const {
     const SDL_FRect box = letterbox(static_cast<float>(winW), static_cast<float>(winH));
     if (box.w <= 0 || box.h <= 0) return {-1, -1};
     return {(windowX - box.x) * kScreenWidth / box.w, (windowY - box.y) * kScreenHeight / box.h};
-}
-
-Texture DesktopWindow::readScreen(const SDL_Rect& rect) const {
-    Texture out(rect.w, rect.h);
-    if (rect.w <= 0 || rect.h <= 0) return out;
-    SDL_Renderer* r = renderer_.get();
-    SDL_Texture* before = SDL_GetRenderTarget(r);
-    SDL_SetRenderTarget(r, target_.get());
-    if (SDL_RenderReadPixels(r, &rect, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), rect.w * 4) != 0)
-        sdlFailure("reading the screen");
-    SDL_SetRenderTarget(r, before);
-    return out;
 }
 
 }  // namespace pm::platform::desktop

@@ -1,12 +1,16 @@
 #pragma once
 // The SDL side of the desktop program: video start-up (with the dummy drivers when there is no
-// display), the window titled "Pressmark" that keeps 9:16, and the 720 x 1280 render target the
-// scene is drawn into, scaled and letterboxed into the window.
+// display), the window titled "Pressmark" that keeps 9:16, and the screen target the draw list is
+// rasterized into at the window's real pixel size (so text is sharp on a high-density screen),
+// letterboxed into the window.
+//
+// The target persists from frame to frame and is copied whole into the window at each present:
+// after SDL_RenderPresent the back buffer's content is undefined (it may be either of two or
+// three buffers), so drawing only the changed areas straight into it would show stale pixels.
 
 #include <SDL.h>
 
 #include "platform/desktop/sdl_handles.hpp"
-#include "platform/texture.hpp"
 
 namespace pm::platform::desktop {
 
@@ -46,23 +50,25 @@ class DesktopWindow {
 
     [[nodiscard]] SDL_Window* window() const { return window_.get(); }
     [[nodiscard]] SDL_Renderer* renderer() const { return renderer_.get(); }
-    [[nodiscard]] SDL_Texture* target() const { return target_.get(); }
     [[nodiscard]] bool software() const { return software_; }
 
-    // Points the renderer at the screen target.
-    void beginDraw();
-    // Copies the screen target into the window, scaled to fit and centred, and shows it.
+    // Points the renderer at the screen target, made anew at the window's present pixel size
+    // when that changed: then true, and everything must be drawn again.
+    bool beginDraw();
+    // Target pixels per reference pixel.
+    [[nodiscard]] float scale() const { return scale_; }
+    // Copies the screen target into the window, centred, and shows it.
     void present();
     // A window position (in window coordinates) on the reference screen.
     [[nodiscard]] SDL_FPoint toScreen(float windowX, float windowY) const;
-    // A rectangle of the drawn screen (y down) as RGBA.
-    [[nodiscard]] Texture readScreen(const SDL_Rect& rect) const;
 
   private:
     [[nodiscard]] SDL_FRect letterbox(float outW, float outH) const;
     WindowPtr window_;
     RendererPtr renderer_;
     SdlTexturePtr target_;
+    int targetW_ = 0, targetH_ = 0;
+    float scale_ = 1;
     bool software_ = false;
 };
 

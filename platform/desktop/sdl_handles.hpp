@@ -1,29 +1,11 @@
 #pragma once
-// Owning handles for SDL objects.
+// The SDL handles and shapes the desktop's own panels draw with, from the SDL rasterizer's
+// library, under the desktop's namespace.
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-
-#include <memory>
+#include "platform/sdl_render/picture_cache.hpp"
+#include "platform/sdl_render/sdl_handles.hpp"
+#include "platform/sdl_render/shapes.hpp"
 
 namespace pm::platform::desktop {
-
-struct SdlDeleter {
-    void operator()(SDL_Window* p) const { SDL_DestroyWindow(p); }
-    void operator()(SDL_Renderer* p) const { SDL_DestroyRenderer(p); }
-    void operator()(SDL_Texture* p) const { SDL_DestroyTexture(p); }
-    void operator()(SDL_Surface* p) const { SDL_FreeSurface(p); }
-    void operator()(TTF_Font* p) const { TTF_CloseFont(p); }
-};
-
-using WindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
-using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
-using SurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
-using FontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
-
-// The reference screen every scene is drawn into.
-inline constexpr int kScreenWidth = 720;
-inline constexpr int kScreenHeight = 1280;
-
+using namespace sdl_render;
 }  // namespace pm::platform::desktop

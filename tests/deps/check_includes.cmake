@@ -61,14 +61,18 @@ check_top(platform core/ platform/)
 check(engine core/ platform/ engine/)
 check(platform/common core/ platform/ platform/common/)
 check(platform/headless core/ platform/ engine/ platform/common/ platform/headless/)
-check(platform/desktop core/ platform/ engine/ platform/common/ platform/desktop/)
+# The rasterizers see the engine's draw list and nothing of the desktop.
+check(platform/sdl_render core/ platform/ engine/ platform/sdl_render/)
+check(platform/null_render core/ platform/ engine/)
+check(platform/desktop core/ platform/ engine/ platform/common/ platform/sdl_render/
+      platform/desktop/)
 foreach(folder daily_log session photos history reminders intro_ads gif_sample texts)
   check(app/${folder} core/ gif/ platform/ engine/ app/)
 endforeach()
 check_top(app core/ gif/ platform/ engine/ app/)
 # Tests and benchmarks do not borrow each other's files.
 set(everything core/ gif/ platform/ engine/ platform/common/ platform/headless/
-    platform/desktop/ app/)
+    platform/sdl_render/ platform/desktop/ app/)
 check(tests ${everything} tests/ local)
 check(bench ${everything} bench/ local)
 

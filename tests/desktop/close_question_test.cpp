@@ -34,8 +34,8 @@ TEST(CloseQuestionFrontEndTest, AsksInTheAppAndQuitsOnlyWhenTheAppSays) {
     ASSERT_NE(asker, nullptr);
     SdlVideo video;
     DesktopWindow window(video);
-    DesktopScreen screen(window);
-    ToastOverlay toasts;
+    DesktopScreen screen;
+    engine::ToastQueue toasts;
     DesktopClock clock;
     auto front = std::make_unique<DesktopFrontEnd>(window, engine, toasts, clock);
     const auto framesOf = [&](std::uint64_t n) {

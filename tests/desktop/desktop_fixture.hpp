@@ -1,30 +1,24 @@
 #pragma once
-// A scene from JSON text on headless services, with the desktop renderer drawing it into a
-// software SDL renderer (no display needed).
-
-#include <SDL.h>
+// A scene from JSON text on headless services, drawn by the SDL rasterizer into a picture (a
+// software renderer, no display needed).
 
 #include <memory>
 #include <string>
 
-#include "platform/desktop/scene_renderer.hpp"
-#include "platform/desktop/sdl_handles.hpp"
+#include "engine/scene_pictures.hpp"
+#include "platform/sdl_render/offscreen_rasterizer.hpp"
 #include "tests/engine/harness.hpp"
 
 namespace pm::platform::desktop::test {
 
 struct DesktopFixture {
     engine::test::Harness harness;
-    SurfacePtr surface;
-    RendererPtr sdl;
-    std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<engine::ScenePictures> pictures;
 
     engine::Engine& load(const std::string& json) {
         engine::Engine& e = harness.load(json, {});
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth, kScreenHeight, 32,
-                                                     SDL_PIXELFORMAT_ARGB8888));
-        sdl.reset(SDL_CreateSoftwareRenderer(surface.get()));
-        renderer = std::make_unique<SceneRenderer>(sdl.get());
+        pictures = std::make_unique<engine::ScenePictures>(
+            std::make_unique<sdl_render::OffscreenRasterizer>());
         return e;
     }
     template <class W>
@@ -32,6 +26,10 @@ struct DesktopFixture {
         return harness.widget<W>(path);
     }
     engine::Scene& scene() { return harness.engine->scene(); }
+    Texture render(const std::vector<std::string>& toasts = {},
+                   const engine::InteractionState& state = {}) {
+        return pictures->render(scene(), toasts, state).value();
+    }
 };
 
 }  // namespace pm::platform::desktop::test

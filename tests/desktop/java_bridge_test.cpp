@@ -9,7 +9,7 @@ namespace pm::platform::desktop {
 namespace {
 
 struct BridgeTest : ::testing::Test {
-    ToastOverlay toasts;
+    engine::ToastQueue toasts;
     headless::CaptureLog log;
     headless::ManualClock clock;
     DesktopJavaBridge bridge{toasts, log, clock};

@@ -1,5 +1,3 @@
-#include "platform/desktop/offscreen_renderer.hpp"
-
 #include <gtest/gtest.h>
 
 #include "desktop_fixture.hpp"
@@ -65,8 +63,7 @@ struct OffscreenRenderTest : ::testing::Test, platform::desktop::test::DesktopFi
 };
 
 TEST_F(OffscreenRenderTest, DrawsEachKindWhereItBelongs) {
-    OffscreenRenderer offscreen;
-    const Texture shot = offscreen.render(scene());
+    const Texture shot = render();
     ASSERT_EQ(shot.width, 720);
     ASSERT_EQ(shot.height, 1280);
     const Rgb black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255};
@@ -89,21 +86,21 @@ TEST_F(OffscreenRenderTest, DrawsEachKindWhereItBelongs) {
     // Content outside the list's viewport is clipped, and shows when scrolled to.
     EXPECT_EQ(at(shot, 100, 775), black);
     widget<engine::ScrollRect>("L").scrollTo(120);
-    const Texture scrolled = offscreen.render(scene());
+    const Texture scrolled = render();
     EXPECT_EQ(at(scrolled, 100, 655), (Rgb{255, 0, 255}));
     EXPECT_EQ(at(scrolled, 100, 705), black);
 }
 
-// Toasts hang from the top, clear of the controls views keep at their bottom.
-TEST_F(OffscreenRenderTest, ToastsAreDrawnNearTheTop) {
-    const Texture shot = renderSceneOffscreen(scene(), {"Saved!"});
+// Toasts stand in the strip under every view's lowest control, clear of titles and controls.
+TEST_F(OffscreenRenderTest, ToastsAreDrawnNearTheBottom) {
+    const Texture shot = render({"Saved!"});
     const auto yellowIn = [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y)
             if (at(shot, 360, y) == (Rgb{255, 255, 0})) return true;
         return false;
     };
-    EXPECT_TRUE(yellowIn(0, 200));
-    EXPECT_FALSE(yellowIn(900, 1280));
+    EXPECT_FALSE(yellowIn(0, 1176));
+    EXPECT_TRUE(yellowIn(1176, 1280));
     EXPECT_EQ(at(shot, 360, 600), (Rgb{0, 0, 0}));
 }
 

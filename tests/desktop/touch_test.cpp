@@ -57,7 +57,7 @@ TEST(TouchInput, AFingerTapsLikeTheMouseOnceAndOnlyTheFirstFingerCounts) {
     ASSERT_NE(taps, nullptr);
     SdlVideo video;
     DesktopWindow window(video);
-    ToastOverlay toasts;
+    engine::ToastQueue toasts;
     DesktopClock clock;
     DesktopFrontEnd front(window, engine, toasts, clock);
     int w = 0;

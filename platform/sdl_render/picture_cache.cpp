@@ -1,6 +1,6 @@
-#include "platform/desktop/picture_cache.hpp"
+#include "platform/sdl_render/picture_cache.hpp"
 
-namespace pm::platform::desktop {
+namespace pm::platform::sdl_render {
 
 SDL_Texture* PictureCache::textureOf(const TexturePtr& texture) {
     if (!texture || texture->width <= 0 || texture->height <= 0 ||
@@ -37,4 +37,4 @@ void PictureCache::collect() {
     }
 }
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::platform::sdl_render

@@ -6,7 +6,7 @@
 #include "engine/placement.hpp"
 #include "engine/style.hpp"
 
-namespace pm::platform::desktop {
+namespace pm::platform::sdl_render {
 
 using engine::Box;
 
@@ -31,4 +31,4 @@ void texturedPie(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& src, int
 
 [[nodiscard]] SDL_Color toSdl(engine::Color c, float opacity = 1);
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::platform::sdl_render

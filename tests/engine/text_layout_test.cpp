@@ -1,21 +1,22 @@
-#include "platform/desktop/text_layout.hpp"
+#include "engine/text_layout.hpp"
 
 #include <gtest/gtest.h>
 
-namespace pm::platform::desktop {
+namespace pm::engine {
 namespace {
 
 // Every character is 10 pixels wide.
-int measure(const std::string& s) {
-    return static_cast<int>(s.size()) * 10;
+float measure(const std::string& s) {
+    return static_cast<float>(s.size()) * 10;
 }
 
 std::string describe(const std::vector<TextLine>& lines) {
     std::string out;
     for (const auto& l : lines) {
         out += "[";
-        for (const auto& r : l.runs) out += std::to_string(r.x) + ":" + r.text + "|";
-        out += "w" + std::to_string(l.width) + "]";
+        for (const auto& r : l.runs)
+            out += std::to_string(static_cast<int>(r.x)) + ":" + r.text + "|";
+        out += "w" + std::to_string(static_cast<int>(l.width)) + "]";
     }
     return out;
 }
@@ -23,8 +24,8 @@ std::string describe(const std::vector<TextLine>& lines) {
 TEST(TextLayout, BreaksTabsAndWraps) {
     struct Case {
         const char* text;
-        int wrap;
-        int tab;
+        float wrap;
+        float tab;
         const char* expected;
     };
     const Case cases[] = {
@@ -54,7 +55,7 @@ TEST(TextLayout, BreaksTabsAndWraps) {
 TEST(TextLayout, CutsWordsLongerThanALineWhereAsked) {
     struct Case {
         const char* text;
-        int wrap;
+        float wrap;
         const char* expected;
     };
     const Case cases[] = {
@@ -72,4 +73,4 @@ TEST(TextLayout, CutsWordsLongerThanALineWhereAsked) {
 }
 
 }  // namespace
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine

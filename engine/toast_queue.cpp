@@ -1,19 +1,19 @@
-#include "platform/desktop/toast_overlay.hpp"
+#include "engine/toast_queue.hpp"
 
 #include <algorithm>
 
-namespace pm::platform::desktop {
+namespace pm::engine {
 namespace {
 constexpr double kFadeIn = 0.2;
 constexpr double kFadeOut = 0.5;
 }  // namespace
 
-void ToastOverlay::show(std::string text, double seconds, double now) {
+void ToastQueue::show(std::string text, double seconds, double now) {
     const double start = queue_.empty() ? now : std::max(now, queue_.back().end);
     queue_.push_back({std::move(text), start, start + seconds});
 }
 
-std::vector<ToastView> ToastOverlay::visible(double now) {
+std::vector<ToastView> ToastQueue::visible(double now) {
     while (!queue_.empty() && queue_.front().end <= now) queue_.pop_front();
     if (queue_.empty() || queue_.front().start > now) return {};
     const Toast& t = queue_.front();
@@ -23,4 +23,4 @@ std::vector<ToastView> ToastOverlay::visible(double now) {
     return {ToastView{t.text, opacity}};
 }
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine

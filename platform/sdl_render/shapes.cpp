@@ -1,11 +1,11 @@
-#include "platform/desktop/shapes.hpp"
+#include "platform/sdl_render/shapes.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-namespace pm::platform::desktop {
+namespace pm::platform::sdl_render {
 namespace {
 
 constexpr int kCornerSteps = 8;
@@ -178,4 +178,4 @@ void texturedPie(SDL_Renderer* r, SDL_Texture* texture, const SDL_Rect& src, int
     SDL_RenderGeometry(r, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::platform::sdl_render

@@ -1,16 +1,20 @@
 #pragma once
-// The desktop's stand-in for the phone's toasts: each shown text waits for the one before it, then
-// fades in, stays for its duration and fades out near the bottom of the screen.
+// Toasts as a phone shows them: each shown text waits for the one before it, then fades in, stays
+// for its duration and fades out. The painter draws what visible() gives.
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "platform/desktop/interaction_state.hpp"
+namespace pm::engine {
 
-namespace pm::platform::desktop {
+// A toast as drawn: its text and how opaque it is (fading in and out).
+struct ToastView {
+    std::string text;
+    float opacity = 1;
+};
 
-class ToastOverlay {
+class ToastQueue {
   public:
     static constexpr double kLongSeconds = 3.5;
     static constexpr double kShortSeconds = 2.0;
@@ -29,4 +33,4 @@ class ToastOverlay {
     std::deque<Toast> queue_;
 };
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine

@@ -1,9 +1,11 @@
-#include "platform/desktop/text_layout.hpp"
+#include "engine/text_layout.hpp"
+
+#include <cmath>
 
 #include <algorithm>
 #include <utility>
 
-namespace pm::platform::desktop {
+namespace pm::engine {
 namespace {
 
 std::string trimRight(const std::string& s) {
@@ -52,15 +54,15 @@ class LineBuilder {
         line_ = {};
         x_ = runX_ = 0;
     }
-    void tab(int tabStop) {
+    void tab(float tabStop) {
         flushRun();
-        const int stop = std::max(1, tabStop);
-        x_ = (x_ / stop + 1) * stop;
+        const float stop = std::max(1.0f, tabStop);
+        x_ = (std::floor(x_ / stop) + 1) * stop;
         runX_ = x_;
     }
-    void word(const std::string& w, int wrapWidth, bool breakLong) {
+    void word(const std::string& w, float wrapWidth, bool breakLong) {
         if (wrapWidth > 0 && (!line_.runs.empty() || !run_.empty() || runX_ > 0)) {
-            const int end = runX_ + measure_(trimRight(run_ + w));
+            const float end = runX_ + measure_(trimRight(run_ + w));
             if (end > wrapWidth) {
                 newLine();
                 run_ = w;
@@ -74,7 +76,7 @@ class LineBuilder {
 
   private:
     // While the run starts its line and is wider than the line, moves its tail to the next line.
-    void cutLongRun(int wrapWidth) {
+    void cutLongRun(float wrapWidth) {
         while (wrapWidth > 0 && line_.runs.empty() && runX_ == 0 &&
                measure_(trimRight(run_)) > wrapWidth) {
             std::size_t fit = 0;
@@ -106,14 +108,14 @@ class LineBuilder {
     std::vector<TextLine>& lines_;
     TextLine line_;
     std::string run_;
-    int runX_ = 0;
-    int x_ = 0;
+    float runX_ = 0;
+    float x_ = 0;
 };
 
 }  // namespace
 
-std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measure, int wrapWidth,
-                                 int tabStop, bool breakLongWords) {
+std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measure, float wrapWidth,
+                                 float tabStop, bool breakLongWords) {
     std::vector<TextLine> lines;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -134,4 +136,4 @@ std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measu
     return lines;
 }
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine

@@ -9,22 +9,22 @@
 #include <string>
 #include <vector>
 
-namespace pm::platform::desktop {
+namespace pm::engine {
 
 struct TextRun {
-    int x = 0;  // from the start of the line
+    float x = 0;  // from the start of the line
     std::string text;
 };
 
 struct TextLine {
     std::vector<TextRun> runs;
-    int width = 0;  // to the end of the last run, trailing spaces excluded
+    float width = 0;  // to the end of the last run, trailing spaces excluded
 };
 
-using MeasureFn = std::function<int(const std::string&)>;
+using MeasureFn = std::function<float(const std::string&)>;
 
 [[nodiscard]] std::vector<TextLine> layoutText(const std::string& text, const MeasureFn& measure,
-                                               int wrapWidth, int tabStop,
+                                               float wrapWidth, float tabStop,
                                                bool breakLongWords = false);
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::engine

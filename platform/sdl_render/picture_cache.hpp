@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 
-#include "platform/desktop/sdl_handles.hpp"
+#include "platform/sdl_render/sdl_handles.hpp"
 #include "platform/texture.hpp"
 
-namespace pm::platform::desktop {
+namespace pm::platform::sdl_render {
 
 class PictureCache {
   public:
@@ -31,4 +31,4 @@ class PictureCache {
     std::map<const Texture*, Entry> entries_;
 };
 
-}  // namespace pm::platform::desktop
+}  // namespace pm::platform::sdl_render

@@ -1,0 +1,207 @@
+// The painter's text: labels and captions, text fields with caret and selection, the hints under
+// invalid fields, and the toasts.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/painter.hpp"
+#include "engine/painter_looks.hpp"
+
+namespace pm::engine {
+
+using namespace painting;
+
+namespace {
+
+// The end of the UTF-8 character that starts at `i`.
+std::size_t nextChar(const std::string& s, std::size_t i) {
+    if (i >= s.size()) return s.size();
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    return i;
+}
+
+// The reference screen's width, which toasts are laid out in.
+constexpr float kToastScreenWidth = 720;
+// The top of the strip toasts stand in, and their distance from the screen's bottom edge.
+constexpr float kToastBandTop = 1176;
+constexpr float kToastMargin = 8;
+
+}  // namespace
+
+void Painter::paintText(const std::string& text, const Style& s, const Box& area, float opacity,
+                        bool wrapByDefault, bool preferOneLine) {
+    if (text.empty()) return;
+    TextSpec spec;
+    spec.text = text;
+    spec.pixelSize = pixelSizeOf(s, area);
+    spec.bold = s.bold.value_or(false);
+    spec.wrapWidth = s.wrap.value_or(wrapByDefault) ? std::max(1, static_cast<int>(area.w)) : 0;
+    spec.tabStop = std::max(
+        1, static_cast<int>(std::lround(s.tabStop.value_or(kDefaultTabStop) * area.scale)));
+    spec.align = alignOf(s);
+    // Text that would spill out of its box is set smaller, down to a limit.
+    const int boxW = static_cast<int>(std::ceil(area.w)) + 1;
+    const int boxH = static_cast<int>(std::ceil(area.h)) + 1;
+    if (area.w > 0 && area.h > 0)
+        spec.pixelSize = text_.fittingSize(spec, boxW, boxH, preferOneLine);
+    const TextBlock& block = text_.block(spec);
+    if (block.runs.empty()) return;
+    textBlock(block, std::round(alignedX(area, block.width, spec.align)),
+              std::round(alignedY(area, block.height, s)), spec.pixelSize, spec.bold,
+              faded(s.foreground.value_or(kText), opacity));
+}
+
+void Painter::paintLabel(const Label& label, const Style& s, const Box& box, float opacity,
+                         bool caption) {
+    paintFrame(s, box, opacity);
+    paintText(label.text(), s, box.inset(s.padding.value_or(0) * box.scale), opacity, true,
+              caption);
+}
+
+Painter::FieldText Painter::fieldText(const Scene& scene, const TextField& f, const Box& box,
+                                      const InteractionState& state) {
+    const Style s = lookOf(scene.styles, f, paintedStates(f, state));
+    FieldText ft;
+    ft.area = box.inset(s.padding.value_or(16) * box.scale);
+    ft.pixelSize = pixelSizeOf(s, box);
+    ft.bold = s.bold.value_or(false);
+    const float width = text_.lineWidth(f.text(), ft.pixelSize, ft.bold);
+    const bool editing = state.editing == &f;
+    if (width > ft.area.w) {
+        // Too long to show whole: keep the caret (or the end) in view.
+        float caretX = width;
+        if (editing)
+            caretX = text_.lineWidth(f.text().substr(0, std::min(state.caret, f.text().size())),
+                                     ft.pixelSize, ft.bold);
+        ft.startX = ft.area.x - std::max(0.0f, caretX - ft.area.w + 4);
+    } else {
+        ft.startX = alignedX(ft.area, width, alignOf(s));
+    }
+    return ft;
+}
+
+std::size_t Painter::caretAt(const Scene& scene, const TextField& field,
+                             const InteractionState& state, float x) {
+    const FieldText ft = fieldText(scene, field, placementOf(field).box, state);
+    const std::string& t = field.text();
+    std::size_t best = 0;
+    float bestDistance = std::fabs(x - ft.startX);
+    for (std::size_t i = nextChar(t, 0); i <= t.size(); i = nextChar(t, i)) {
+        const float cx = ft.startX + text_.lineWidth(t.substr(0, i), ft.pixelSize, ft.bold);
+        if (std::fabs(x - cx) < bestDistance) {
+            bestDistance = std::fabs(x - cx);
+            best = i;
+        }
+        if (i == t.size()) break;
+    }
+    return best;
+}
+
+void Painter::paintTextField(const Scene& scene, const TextField& f, const Style& s, const Box& box,
+                             const Clip& clip, float opacity, const InteractionState& state) {
+    paintFrame(s, box, opacity);
+    const FieldText ft = fieldText(scene, f, box, state);
+    setClip(clip.intersect(ft.area.inset(-2)));
+    const bool editing = state.editing == &f;
+    const Color fg = s.foreground.value_or(kText);
+    const Color accent = s.accent.value_or(kAccent);
+    const float lineH = text_.lineHeight(ft.pixelSize, ft.bold);
+    const float textY = std::round(ft.area.y + (ft.area.h - lineH) / 2);
+    const auto oneLine = [&](const std::string& text, float x, float alpha) {
+        add(DrawText{text, std::round(x), textY, static_cast<float>(ft.pixelSize), ft.bold,
+                     faded(fg, opacity * alpha)});
+    };
+    const auto xAt = [&](std::size_t i) {
+        return ft.startX + text_.lineWidth(f.text().substr(0, std::min(i, f.text().size())),
+                                           ft.pixelSize, ft.bold);
+    };
+    if (editing && state.anchor != state.caret && !f.text().empty()) {
+        const float x0 = xAt(std::min(state.anchor, state.caret));
+        const float x1 = xAt(std::max(state.anchor, state.caret));
+        roundRect({x0, textY, x1 - x0, lineH, box.scale, 0}, 0, faded(accent, opacity * 0.35f));
+    }
+    if (!f.text().empty()) {
+        oneLine(f.text(), ft.startX, 1);
+    } else if (!f.placeholder.empty()) {
+        const float w = text_.lineWidth(f.placeholder, ft.pixelSize, ft.bold);
+        oneLine(f.placeholder, alignedX(ft.area, w, alignOf(s)), 0.5f);
+    }
+    if (editing) {
+        const double t = state.now - state.caretSince;
+        if (std::fmod(t, 2 * kCaretBlink) < kCaretBlink) {
+            const float x = f.text().empty() ? ft.startX : xAt(state.caret);
+            const Box caret{std::round(x), textY + lineH * 0.05f, std::max(2.0f, 3 * box.scale),
+                            lineH * 0.9f};
+            roundRect(caret, 0, faded(accent, opacity));
+        }
+    }
+    setClip(clip);
+    if (!f.hint.empty()) hints_.push_back({f.hint, box, opacity});
+}
+
+// The hint hangs from the field's lower edge, right-aligned with it, in the "fieldHint" look.
+void Painter::paintFieldHint(const Scene& scene, const std::string& hint, const Box& box,
+                             float opacity) {
+    const Style look = namedLook(scene.styles, "fieldHint");
+    TextSpec spec;
+    spec.text = hint;
+    spec.pixelSize =
+        std::max(1, static_cast<int>(std::lround(look.fontSize.value_or(24.0f) * box.scale)));
+    spec.bold = look.bold.value_or(false);
+    const TextBlock& b = text_.block(spec);
+    if (b.runs.empty()) return;
+    const float pad = look.padding.value_or(8) * box.scale;
+    const float w = b.width + 2 * pad;
+    const float h = b.height + pad;
+    const Box pill{std::round(std::max(0.0f, box.x + box.w - w)),
+                   std::round(box.y + box.h - 2 * box.scale),
+                   w,
+                   h,
+                   box.scale,
+                   0};
+    roundRect(pill, look.cornerRadius.value_or(10) * box.scale,
+              faded(look.background.value_or(kText), opacity));
+    textBlock(b, pill.x + pad, pill.y + pad / 2, spec.pixelSize, spec.bold,
+              faded(look.foreground.value_or(kText), opacity));
+}
+
+void Painter::addToasts(DrawList& list, const StyleSheet& styles,
+                        const std::vector<ToastView>& toasts) {
+    if (toasts.empty()) return;
+    list_ = &list;
+    clip_ = {};
+    const Style s = namedLook(styles, "toast");
+    const float padX = s.padding.value_or(32);
+    const float padY = padX * 0.6f;
+    const auto fontSize = static_cast<int>(std::lround(s.fontSize.value_or(30)));
+    const int wrapWidth = static_cast<int>(kToastScreenWidth) - 160 - static_cast<int>(2 * padX);
+    // Toasts stand in the strip under every view's lowest control (the views keep their controls
+    // above kToastBandTop; an ad banner may show there, and a toast goes over it for its few
+    // seconds): a long message is set smaller to stay in it, and only past that reaches up.
+    float bottom = list.height - kToastMargin;
+    const int maxHeight = static_cast<int>(bottom - kToastBandTop - 2 * padY);
+    for (auto it = toasts.rbegin(); it != toasts.rend(); ++it) {
+        TextSpec spec;
+        spec.text = it->text;
+        spec.pixelSize = fontSize;
+        spec.bold = s.bold.value_or(false);
+        spec.wrapWidth = wrapWidth;
+        // A toast may name a file by its whole path: a word longer than the line is cut after
+        // a '/' rather than run off the screen, and a message too tall is set smaller.
+        spec.breakWords = true;
+        spec.align = HAlign::Center;
+        spec.pixelSize = text_.fittingSize(spec, spec.wrapWidth + 1, std::max(1, maxHeight), false);
+        const TextBlock& block = text_.block(spec);
+        const float w = block.width + 2 * padX;
+        const float h = block.height + 2 * padY;
+        const Box box{(list.width - w) / 2, bottom - h, w, h, 1, 0};
+        roundRect(box, s.cornerRadius.value_or(h / 2),
+                  faded(s.background.value_or(Color{40, 44, 52, 235}), it->opacity));
+        textBlock(block, std::round(box.x + padX), std::round(box.y + padY), spec.pixelSize,
+                  spec.bold, faded(s.foreground.value_or(kText), it->opacity));
+        bottom = box.y - kToastMargin;
+    }
+    list_ = nullptr;
+}
+
+}  // namespace pm::engine
