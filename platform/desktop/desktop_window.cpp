@@ -13,6 +13,21 @@ namespace {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
+// Whether the renderer just made draws through a GL whose rasterizer is software (its context is
+// the current one).
+bool softwareGl() {
+    using GetString = const unsigned char* (*)(unsigned);
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (!name) return false;
+    const std::string renderer(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (renderer.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -68,6 +83,13 @@ DesktopWindow::DesktopWindow(const SdlVideo& video) {
     if (!video.headless())
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    // A GL that rasterizes on the CPU (a virtual display, a machine without a GPU driver) spends
+    // a core's worth of threads on every whole-window copy; SDL's own software renderer, showing
+    // its surface through the X server directly, does the same work for a twentieth of it.
+    if (renderer_ && softwareGl()) {
+        renderer_.reset();
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!renderer_) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
