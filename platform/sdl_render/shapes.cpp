@@ -27,10 +27,16 @@ SDL_Color toSdl(engine::Color c, float opacity) {
 // triangles across the whole shape would cost far more than the shape.
 namespace {
 
+// By its edges rounded to whole pixels: SDL cuts a rectangle's position and size separately, so
+// two parts that meet at a fraction would leave a row between them (a seam through a pill, a
+// corner that misses its side).
 void fillRect(SDL_Renderer* r, float x, float y, float w, float h) {
     if (w <= 0 || h <= 0) return;
-    const SDL_FRect rect{x, y, w, h};
-    SDL_RenderFillRectF(r, &rect);
+    const int x0 = static_cast<int>(std::lround(x));
+    const int y0 = static_cast<int>(std::lround(y));
+    const SDL_Rect rect{x0, y0, static_cast<int>(std::lround(x + w)) - x0,
+                        static_cast<int>(std::lround(y + h)) - y0};
+    if (rect.w > 0 && rect.h > 0) SDL_RenderFillRect(r, &rect);
 }
 
 // A quarter ring (inner radius 0 gives a quarter disc) about (cx, cy), from angle a0.
@@ -55,15 +61,33 @@ void quarter(SDL_Renderer* r, float cx, float cy, float outer, float inner, floa
     SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), nullptr, 0);
 }
 
+// The box with its edges on whole pixels, so the straight parts (whole rectangles) and the corners
+// about them meet exactly: a fraction between them shows as a seam where the colour is see-through.
+Box snapped(const Box& b) {
+    const float x0 = std::round(b.x);
+    const float y0 = std::round(b.y);
+    return {x0, y0, std::round(b.x + b.w) - x0, std::round(b.y + b.h) - y0, b.scale, b.rotation};
+}
+
+// A corner radius in whole pixels that fits the box.
+float cornerOf(float radius, const Box& b) {
+    return std::floor(std::clamp(radius, 0.0f, std::min(b.w, b.h) / 2) + 0.5f - 1e-3f);
+}
+
 }  // namespace
 
-void fillRoundRect(SDL_Renderer* r, const Box& b, float radius, engine::Color c, float opacity) {
-    if (b.w <= 0 || b.h <= 0) return;
+void fillRoundRect(SDL_Renderer* r, const Box& box, float radius, engine::Color c, float opacity) {
+    if (box.w <= 0 || box.h <= 0) return;
     const SDL_Color col = toSdl(c, opacity);
     if (col.a == 0) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-    const float rad = std::clamp(radius, 0.0f, std::min(b.w, b.h) / 2);
+    if (std::clamp(radius, 0.0f, std::min(box.w, box.h) / 2) < 0.5f) {
+        fillRect(r, box.x, box.y, box.w, box.h);
+        return;
+    }
+    const Box b = snapped(box);
+    const float rad = cornerOf(radius, b);
     if (rad < 0.5f) {
         fillRect(r, b.x, b.y, b.w, b.h);
         return;
@@ -77,16 +101,18 @@ void fillRoundRect(SDL_Renderer* r, const Box& b, float radius, engine::Color c,
     quarter(r, b.x + rad, b.y + b.h - rad, rad, 0, kPi / 2, col);
 }
 
-void strokeRoundRect(SDL_Renderer* r, const Box& b, float radius, float width, engine::Color c,
+void strokeRoundRect(SDL_Renderer* r, const Box& box, float radius, float width, engine::Color c,
                      float opacity) {
-    if (width <= 0 || b.w <= 0 || b.h <= 0) return;
+    if (width <= 0 || box.w <= 0 || box.h <= 0) return;
     const SDL_Color col = toSdl(c, opacity);
     if (col.a == 0) return;
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r, col.r, col.g, col.b, col.a);
-    const float w = std::min(width, std::min(b.w, b.h) / 2);
+    const Box b = snapped(box);
+    if (b.w <= 0 || b.h <= 0) return;
+    const float w = std::clamp(std::round(width), 1.0f, std::floor(std::min(b.w, b.h) / 2));
     // Corners at least as round as the line is wide, so the straight parts do not overlap them.
-    const float rad = std::clamp(radius, w, std::min(b.w, b.h) / 2);
+    const float rad = std::max(w, cornerOf(radius, b));
     fillRect(r, b.x + rad, b.y, b.w - 2 * rad, w);
     fillRect(r, b.x + rad, b.y + b.h - w, b.w - 2 * rad, w);
     fillRect(r, b.x, b.y + rad, w, b.h - 2 * rad);
