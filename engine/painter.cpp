@@ -67,6 +67,9 @@ DrawList Painter::paint(const Scene& scene, const InteractionState& state) {
     DrawList list;
     list.width = scene.root().rect.w;
     list.height = scene.root().rect.h;
+    // Under everything: the "screen" look's background.
+    list.clear = namedLook(scene.styles, "screen").background.value_or(list.clear);
+    list.clear.a = 255;
     list_ = &list;
     clip_ = {};
     hints_.clear();

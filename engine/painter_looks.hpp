@@ -1,6 +1,7 @@
 #pragma once
-// What the painter's looks fall back to where the style sheet leaves a field out, and small rules
-// its parts share.
+// What the painter's looks fall back to where the style sheet leaves a field out (the app's sheet,
+// assets/styles.json, sets them all; a test's small sheet need not), and small rules its parts
+// share.
 
 #include <algorithm>
 #include <cmath>
