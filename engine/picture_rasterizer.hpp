@@ -16,12 +16,12 @@ class PictureRasterizer {
   public:
     virtual ~PictureRasterizer() = default;
     [[nodiscard]] virtual const FontMetrics& metrics() const = 0;
-    // The list drawn, as RGBA; nothing from a form that draws nothing (a build without SDL).
+    // The list drawn, as RGBA; nothing from a form that draws nothing (the null rasterizer).
     [[nodiscard]] virtual std::optional<platform::Texture> render(const DrawList& list) = 0;
 };
 
-// Made by the rasterizer library the program links: the SDL one where SDL is built, else the
-// null one (fixed font metrics, no pictures).
+// Made by the rasterizer library the program links: the desktop's where its libraries are built,
+// else the null one (fixed font metrics, no pictures).
 [[nodiscard]] std::unique_ptr<PictureRasterizer> makePictureRasterizer();
 
 }  // namespace pm::engine

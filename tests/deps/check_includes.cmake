@@ -76,6 +76,16 @@ set(everything core/ gif/ platform/ engine/ platform/common/ platform/headless/
 check(tests ${everything} tests/ local)
 check(bench ${everything} bench/ local)
 
+# The engine paints through its draw list and font metrics only: it names no graphics library.
+file(GLOB_RECURSE engine_files ${ROOT}/engine/*)
+foreach(file ${engine_files})
+  file(STRINGS ${file} hits REGEX "SDL")
+  if(hits)
+    file(RELATIVE_PATH rel ${ROOT} ${file})
+    list(APPEND problems "${rel}: names SDL")
+  endif()
+endforeach()
+
 if(problems)
   list(LENGTH problems n)
   string(REPLACE ";" "\n  " text "${problems}")
