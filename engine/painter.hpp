@@ -29,8 +29,9 @@ class Painter {
     // The scene as shown, with its hints and the open drop-down's list; `state.now` drives the
     // caret's blink.
     [[nodiscard]] DrawList paint(const Scene& scene, const InteractionState& state);
-    // Adds the toasts over what `list` shows, the oldest lowest.
-    void addToasts(DrawList& list, const StyleSheet& styles, const std::vector<ToastView>& toasts);
+    // Adds the toasts over what `list` shows (`scene` as painted into it): each as low as it can
+    // stand without covering a text or a control that is shown, the newest lowest.
+    void addToasts(DrawList& list, const Scene& scene, const std::vector<ToastView>& toasts);
     // Frees the text layouts the last frames no longer used.
     void endFrame() { text_.endFrame(); }
 

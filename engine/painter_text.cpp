@@ -20,11 +20,11 @@ std::size_t nextChar(const std::string& s, std::size_t i) {
     return i;
 }
 
-// The reference screen's width, which toasts are laid out in.
-constexpr float kToastScreenWidth = 720;
-// The top of the strip toasts stand in, and their distance from the screen's bottom edge.
-constexpr float kToastBandTop = 1176;
+// A toast's distance from the screen's edges and from what it keeps clear of, the steps in which
+// it looks for room, and the height its text is set smaller to stay within.
 constexpr float kToastMargin = 8;
+constexpr float kToastStep = 4;
+constexpr int kToastMaxTextHeight = 200;
 
 }  // namespace
 
@@ -165,21 +165,44 @@ void Painter::paintFieldHint(const Scene& scene, const std::string& hint, const 
               faded(look.foreground.value_or(kText), opacity));
 }
 
-void Painter::addToasts(DrawList& list, const StyleSheet& styles,
-                        const std::vector<ToastView>& toasts) {
+namespace {
+
+// What a toast must not cover: the shown texts and controls, where they are on the screen. A
+// control as large as half the screen (the backdrop a sheet closes on) is the sheet's ground, not
+// something to keep clear.
+void gatherObstacles(const Widget& w, const Clip& clip, float screenArea,
+                     std::vector<DrawRect>& out) {
+    if (!w.shown() || clip.empty()) return;
+    const Box box = placementOf(w).box;
+    const Clip inside = clip.intersect(box);
+    const bool text = w.kind() == WidgetKind::Label && !static_cast<const Label&>(w).text().empty();
+    const bool control = isControl(w.kind()) && w.kind() != WidgetKind::ScrollRect;
+    if ((text || control) && box.w * box.h < screenArea / 2 && !inside.empty())
+        out.push_back({inside.x0, inside.y0, inside.x1 - inside.x0, inside.y1 - inside.y0});
+    const Clip forChildren = clipForChildren(clip, box, w);
+    for (const auto& c : w.children()) gatherObstacles(*c, forChildren, screenArea, out);
+}
+
+bool overlapsAny(const DrawRect& r, const std::vector<DrawRect>& obstacles) {
+    for (const auto& o : obstacles)
+        if (r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) return true;
+    return false;
+}
+
+}  // namespace
+
+void Painter::addToasts(DrawList& list, const Scene& scene, const std::vector<ToastView>& toasts) {
     if (toasts.empty()) return;
     list_ = &list;
     clip_ = {};
-    const Style s = namedLook(styles, "toast");
+    const Style s = namedLook(scene.styles, "toast");
     const float padX = s.padding.value_or(32);
     const float padY = padX * 0.6f;
     const auto fontSize = static_cast<int>(std::lround(s.fontSize.value_or(30)));
-    const int wrapWidth = static_cast<int>(kToastScreenWidth) - 160 - static_cast<int>(2 * padX);
-    // Toasts stand in the strip under every view's lowest control (the views keep their controls
-    // above kToastBandTop; an ad banner may show there, and a toast goes over it for its few
-    // seconds): a long message is set smaller to stay in it, and only past that reaches up.
-    float bottom = list.height - kToastMargin;
-    const int maxHeight = static_cast<int>(bottom - kToastBandTop - 2 * padY);
+    const int wrapWidth = static_cast<int>(list.width) - 160 - static_cast<int>(2 * padX);
+    std::vector<DrawRect> obstacles;
+    gatherObstacles(scene.root(), {}, list.width * list.height, obstacles);
+    float lowest = list.height - kToastMargin;  // where the next toast's bottom may go
     for (auto it = toasts.rbegin(); it != toasts.rend(); ++it) {
         TextSpec spec;
         spec.text = it->text;
@@ -190,16 +213,29 @@ void Painter::addToasts(DrawList& list, const StyleSheet& styles,
         // a '/' rather than run off the screen, and a message too tall is set smaller.
         spec.breakWords = true;
         spec.align = HAlign::Center;
-        spec.pixelSize = text_.fittingSize(spec, spec.wrapWidth + 1, std::max(1, maxHeight), false);
+        spec.pixelSize = text_.fittingSize(spec, spec.wrapWidth + 1, kToastMaxTextHeight, false);
         const TextBlock& block = text_.block(spec);
-        const float w = block.width + 2 * padX;
-        const float h = block.height + 2 * padY;
-        const Box box{(list.width - w) / 2, bottom - h, w, h, 1, 0};
+        const float w = std::round(block.width + 2 * padX);
+        const float h = std::round(block.height + 2 * padY);
+        const float x = std::round((list.width - w) / 2);
+        // As low as it stands clear of every text and control (with a margin), else at the
+        // bottom over whatever is there.
+        float y = lowest - h;
+        for (float top = lowest - h; top >= kToastMargin; top -= kToastStep) {
+            const DrawRect around{x - kToastMargin, top - kToastMargin, w + 2 * kToastMargin,
+                                  h + 2 * kToastMargin};
+            if (!overlapsAny(around, obstacles)) {
+                y = top;
+                break;
+            }
+        }
+        const Box box{x, y, w, h, 1, 0};
         roundRect(box, s.cornerRadius.value_or(h / 2),
                   faded(s.background.value_or(Color{40, 44, 52, 235}), it->opacity));
         textBlock(block, std::round(box.x + padX), std::round(box.y + padY), spec.pixelSize,
                   spec.bold, faded(s.foreground.value_or(kText), it->opacity));
-        bottom = box.y - kToastMargin;
+        obstacles.push_back({x, y, w, h});
+        lowest = y - kToastMargin;
     }
     list_ = nullptr;
 }

@@ -10,7 +10,7 @@ DrawList ScenePictures::paint(const Scene& scene, const std::vector<std::string>
     DrawList list = painter_.paint(scene, state);
     std::vector<ToastView> shown;
     for (const auto& t : toasts) shown.push_back({t, 1});
-    painter_.addToasts(list, scene.styles, shown);
+    painter_.addToasts(list, scene, shown);
     painter_.endFrame();
     return list;
 }

@@ -329,7 +329,7 @@ void DesktopFrontEnd::draw() {
 void DesktopFrontEnd::present() {
     if (!redraw_) return;
     engine::DrawList next = scene_;
-    painter_.addToasts(next, engine_.scene().styles, toasts_.visible(clock_.monotonic()));
+    painter_.addToasts(next, engine_.scene(), toasts_.visible(clock_.monotonic()));
     const bool all = window_.beginDraw() || fullRedraw_;
     fullRedraw_ = false;
     if (all)

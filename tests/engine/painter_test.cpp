@@ -27,9 +27,7 @@ struct PainterTest : ::testing::Test {
     test::EvenMetrics metrics;
     Painter painter{metrics};
 
-    void SetUp() override {
-        harness.load(kScene, {});
-    }
+    void SetUp() override { harness.load(kScene, {}); }
     Scene& scene() { return harness.engine->scene(); }
     DrawList paint(const InteractionState& state = {}) { return painter.paint(scene(), state); }
 
@@ -125,7 +123,7 @@ TEST_F(PainterTest, AToastShowsALongPathWhole) {
     const std::string path = "/home/someone/Pictures/Pressmark/2024-03-05_comparison.png";
     DrawList l = paint();
     const std::size_t before = l.commands.size();
-    painter.addToasts(l, scene().styles, {{"Saved " + path, 1}});
+    painter.addToasts(l, scene(), {{"Saved " + path, 1}});
     std::string shown;
     for (std::size_t i = before; i < l.commands.size(); ++i) {
         const auto* t = std::get_if<DrawText>(&l.commands[i]);
@@ -137,6 +135,53 @@ TEST_F(PainterTest, AToastShowsALongPathWhole) {
         EXPECT_LE(t->y + metrics.lineHeight(t->size, false), 1280);
     }
     EXPECT_EQ(shown, "Saved " + path);
+}
+
+}  // namespace
+}  // namespace pm::engine
+
+namespace pm::engine {
+namespace {
+
+// Where a toast stands: as low as it can without covering a shown text or control.
+TEST(ToastPlacement, StandsClearOfTextsAndControls) {
+    struct Case {
+        const char* what;
+        const char* children;
+        float minTop, maxBottom;  // the toast's box must lie between
+    };
+    const Case cases[] = {
+        {"nothing below: at the bottom", R"([])", 1150, 1280},
+        {"a row of buttons at the bottom: above them",
+         R"([{"kind": "button", "name": "B", "rect": [0, 1100, 720, 180]}])", 0, 1100},
+        {"a text at the bottom: above it",
+         R"([{"kind": "label", "name": "T", "rect": [300, 1200, 100, 40], "text": "x"}])", 0, 1200},
+        {"an empty label is no text",
+         R"([{"kind": "label", "name": "T", "rect": [0, 1100, 720, 180], "text": ""}])", 1150,
+         1280},
+        {"a hidden control is not there",
+         R"([{"kind": "button", "name": "B", "rect": [0, 1100, 720, 180], "shown": false}])", 1150,
+         1280},
+        {"a backdrop over the whole screen is the ground, not a control",
+         R"([{"kind": "button", "name": "B", "rect": [0, 0, 720, 1280]}])", 1150, 1280},
+    };
+    const test::EvenMetrics metrics;
+    for (const auto& c : cases) {
+        test::Harness harness;
+        const std::string json = std::string(R"({"root": {"kind": "view", "name": "App",
+            "rect": [0, 0, 720, 1280], "children": )") +
+                                 c.children + "}}";
+        Scene& scene = harness.load(json, {}).scene();
+        Painter painter(metrics);
+        DrawList l = painter.paint(scene, {});
+        const std::size_t before = l.commands.size();
+        painter.addToasts(l, scene, {{"Saved", 1}});
+        ASSERT_GT(l.commands.size(), before) << c.what;
+        const auto* pill = std::get_if<DrawRoundRect>(&l.commands[before]);
+        ASSERT_NE(pill, nullptr) << c.what;
+        EXPECT_GE(pill->box.y, c.minTop) << c.what;
+        EXPECT_LE(pill->box.y + pill->box.h, c.maxBottom) << c.what;
+    }
 }
 
 }  // namespace
