@@ -2,7 +2,9 @@
 # How much of a core the desktop app uses, read from the process's own CPU time (user + system in
 # /proc/PID/stat) over a measuring window. Cases: the home view at rest with SDL's dummy video
 # driver, the same under Xvfb, and under Xvfb a running session (the push-up button pressed with
-# xdotool). Goal: home at rest under 1 % of a core in both forms.
+# xdotool) and a running metronome session (metronome mode turned on in Tempo first: its figure
+# moves every frame besides the stopwatch). Goals: home at rest under 1 % of a core in both forms,
+# a running session under 25 %.
 #
 #   bench/idle/idle_cpu.sh [APP] [SECONDS]     default build/default/app/desktop/pressmark, 10 s
 set -euo pipefail
@@ -59,6 +61,17 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
          DISPLAY=$display xdotool mousemove --window "$wid" $((WIDTH / 2)) $((HEIGHT * 57 / 100)) click 1
          sleep 4'
   measure "session running, Xvfb" "$press" DISPLAY="$display"
+  # Taps at reference-screen points (720 x 1280) of the window, which keeps 9:16: Tempo, its
+  # metronome toggle, Back, the push-up button.
+  metronome='wid="$(DISPLAY=$display xdotool search --sync --name Pressmark | head -1)"
+         eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$wid")"
+         for xy in 205:875 360:175 360:1122 360:735; do
+           DISPLAY=$display xdotool mousemove --window "$wid" \
+             $((WIDTH * ${xy%:*} / 720)) $((HEIGHT * ${xy#*:} / 1280)) click 1
+           sleep 0.5
+         done
+         sleep 4'
+  measure "metronome session running, Xvfb" "$metronome" DISPLAY="$display"
 else
   echo "Xvfb or xdotool missing: only the dummy driver was measured"
 fi
