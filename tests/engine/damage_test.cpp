@@ -112,9 +112,10 @@ TEST(Damage, ManyScatteredChangesBecomeFewRectangles) {
     for (int i = 0; i < 40; ++i) {
         const float x = static_cast<float>(i % 2) * 600;
         const auto y = static_cast<float>(i * 30);
-        before.commands.emplace_back(std::in_place_type<DrawText>, std::string(1, 'a'), x, y,
-                                     10.0f);
-        after.commands.emplace_back(std::in_place_type<DrawText>, std::string(1, 'b'), x, y, 10.0f);
+        before.commands.emplace_back(
+            DrawText{.text = std::string(1, 'a'), .x = x, .y = y, .size = 10});
+        after.commands.emplace_back(
+            DrawText{.text = std::string(1, 'b'), .x = x, .y = y, .size = 10});
     }
     const auto damage = damageBetween(before, after, EvenMetrics{});
     EXPECT_LE(damage.size(), 8u);
