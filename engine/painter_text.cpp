@@ -2,6 +2,8 @@
 // invalid fields, and the toasts.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/painter.hpp"
 #include "engine/painter_looks.hpp"
@@ -183,6 +185,15 @@ void gatherObstacles(const Widget& w, const Clip& clip, float screenArea,
     for (const auto& c : w.children()) gatherObstacles(*c, forChildren, screenArea, out);
 }
 
+// The lowest bottom edge of what stands above `below` across the screen's middle (where toasts
+// are), or the top of the screen.
+float lowestObstacleBottom(const std::vector<DrawRect>& obstacles, float below) {
+    float bottom = 0;
+    for (const auto& o : obstacles)
+        if (o.y < below && o.y + o.h <= below) bottom = std::max(bottom, o.y + o.h);
+    return bottom;
+}
+
 bool overlapsAny(const DrawRect& r, const std::vector<DrawRect>& obstacles) {
     for (const auto& o : obstacles)
         if (r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) return true;
@@ -213,22 +224,41 @@ void Painter::addToasts(DrawList& list, const Scene& scene, const std::vector<To
         // a '/' rather than run off the screen, and a message too tall is set smaller.
         spec.breakWords = true;
         spec.align = HAlign::Center;
-        spec.pixelSize = text_.fittingSize(spec, spec.wrapWidth + 1, kToastMaxTextHeight, false);
+        // Where a toast of this text stands clear of every text and control (with a margin):
+        // as low as it can; none when nowhere.
+        const auto placeAt = [&](int maxTextHeight) -> std::optional<std::pair<TextSpec, float>> {
+            TextSpec sized = spec;
+            sized.pixelSize = text_.fittingSize(spec, spec.wrapWidth + 1, maxTextHeight, false);
+            const TextBlock& b = text_.block(sized);
+            const float w = std::round(b.width + 2 * padX);
+            const float h = std::round(b.height + 2 * padY);
+            const float x = std::round((list.width - w) / 2);
+            for (float top = lowest - h; top >= kToastMargin; top -= kToastStep) {
+                const DrawRect around{x - kToastMargin, top - kToastMargin, w + 2 * kToastMargin,
+                                      h + 2 * kToastMargin};
+                if (!overlapsAny(around, obstacles)) return std::pair{sized, top};
+            }
+            return std::nullopt;
+        };
+        // Set smaller to fit the room under the lowest text or control, if it fits nowhere as
+        // it is; at the bottom over whatever is there if it fits nowhere at all.
+        auto placed = placeAt(kToastMaxTextHeight);
+        if (!placed) {
+            const float room = lowest - lowestObstacleBottom(obstacles, lowest) - 2 * kToastMargin;
+            if (room > 2 * padY) placed = placeAt(static_cast<int>(room - 2 * padY));
+        }
+        if (!placed) {
+            TextSpec sized = spec;
+            sized.pixelSize =
+                text_.fittingSize(spec, spec.wrapWidth + 1, kToastMaxTextHeight, false);
+            placed = std::pair{sized, lowest - (text_.block(sized).height + 2 * padY)};
+        }
+        spec = placed->first;
         const TextBlock& block = text_.block(spec);
         const float w = std::round(block.width + 2 * padX);
         const float h = std::round(block.height + 2 * padY);
         const float x = std::round((list.width - w) / 2);
-        // As low as it stands clear of every text and control (with a margin), else at the
-        // bottom over whatever is there.
-        float y = lowest - h;
-        for (float top = lowest - h; top >= kToastMargin; top -= kToastStep) {
-            const DrawRect around{x - kToastMargin, top - kToastMargin, w + 2 * kToastMargin,
-                                  h + 2 * kToastMargin};
-            if (!overlapsAny(around, obstacles)) {
-                y = top;
-                break;
-            }
-        }
+        const float y = std::round(placed->second);
         const Box box{x, y, w, h, 1, 0};
         roundRect(box, s.cornerRadius.value_or(h / 2),
                   faded(s.background.value_or(Color{40, 44, 52, 235}), it->opacity));
