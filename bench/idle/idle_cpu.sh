@@ -65,7 +65,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
   # metronome toggle, Back, the push-up button.
   metronome='wid="$(DISPLAY=$display xdotool search --sync --name Pressmark | head -1)"
          eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$wid")"
-         for xy in 205:875 360:175 360:1122 360:735; do
+         for xy in 205:835 360:175 360:1122 360:705; do
            DISPLAY=$display xdotool mousemove --window "$wid" \
              $((WIDTH * ${xy%:*} / 720)) $((HEIGHT * ${xy#*:} / 1280)) click 1
            sleep 0.5
