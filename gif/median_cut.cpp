@@ -337,7 +337,8 @@ Palette PaletteMaker::take() {
         if (seen.insert(packRgb(p)).second) colours.push_back(p);
     };
     for (std::size_t k = 0; k < s.cr.size(); ++k)
-        keep({toByte(s.cr[k]), toByte(s.cg[k]), toByte(s.cb[k])});
+        keep({toByte(static_cast<double>(s.cr[k])), toByte(static_cast<double>(s.cg[k])),
+              toByte(static_cast<double>(s.cb[k]))});
     // A table needs two colours at least.
     for (const Pixel filler : {Pixel{0, 0, 0}, Pixel{255, 255, 255}})
         if (colours.size() < 2) keep(filler);
