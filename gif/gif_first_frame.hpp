@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "gif/gif_frame_reader.hpp"
+
 namespace pm::gif {
 
 struct FirstFrame {
@@ -18,7 +20,7 @@ struct FirstFrame {
 
 // The largest screen, and the largest image on it, read, in pixels: bigger ones are refused
 // before anything is allocated, whatever their headers say.
-inline constexpr std::uint64_t kMaxFirstFramePixels = 4096u * 4096u;
+inline constexpr std::uint64_t kMaxFirstFramePixels = kMaxFramePixels;
 
 // Throws std::runtime_error, saying what is wrong, for bytes that are not a GIF, a screen of no
 // pixels or too many, an image of too many, a file that ends before its first image's data, or

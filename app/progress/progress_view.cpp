@@ -11,6 +11,7 @@
 #include "core/day_key.hpp"
 #include "core/day_log.hpp"
 #include "core/file_io.hpp"
+#include "core/message_catalog.hpp"
 #include "engine/scene.hpp"
 
 namespace pm::app {
@@ -37,11 +38,17 @@ void Progress::describe(engine::Description& d) {
     d.bind("ShareButton", ShareButton);
     d.bind("TimeLapseBar", TimeLapseBar);
     d.bind("TimeLapseText", TimeLapseText);
+    d.bind("TimeLapsePanel", TimeLapsePanel);
+    d.bind("TimeLapsePicture", TimeLapsePicture);
+    d.bind("TimeLapsePlayText", TimeLapsePlayText);
     d.integers("WindowDays", WindowDays);
     d.handler("PopulateChart", [this] { PopulateChart(); });
     d.handler("OnWindowChanged", [this] { OnWindowChanged(); });
     d.handler("MakeTimeLapse", [this] { MakeTimeLapse(); });
     d.handler("ShareTimeLapse", [this] { ShareTimeLapse(); });
+    d.handler("ToggleTimeLapsePlay", [this] { ToggleTimeLapsePlay(); });
+    d.handler("ShowChart", [this] { ShowChart(); });
+    d.step("showTimeLapseFrame", [this] { showTimeLapseFrame(); });
 }
 
 void Progress::onEnable() {
@@ -49,6 +56,13 @@ void Progress::onEnable() {
     ShareButton->setInteractable(!making_ && lastTimeLapse_.has_value());
     TimeLapseButton->setInteractable(!making_);
     PopulateChart();
+    // The time-lapse made in this run waits over the chart on its first frame.
+    TimeLapsePanel->setShown(!making_ && lastTimeLapse_.has_value());
+    if (TimeLapsePanel->shown()) openPlayer(false);
+}
+
+void Progress::onDisable() {
+    stopPlayer();
 }
 
 void Progress::OnWindowChanged() {
@@ -94,15 +108,14 @@ void Progress::PopulateChart() {
     LastDateText->setText(dateText(today));
     CurrentStreakText->setText("Current streak: " + daysText(summary.currentStreak));
     BestStreakText->setText("Best streak: " + daysText(summary.bestStreak));
-    BestDayText->setText(summary.bestDay ? "Best day: " + grouped(summary.bestDay->total) +
-                                               " on " + dateText(summary.bestDay->day)
+    BestDayText->setText(summary.bestDay ? "Best day: " + grouped(summary.bestDay->total) + " on " +
+                                               dateText(summary.bestDay->day)
                                          : "Best day: none yet");
     const auto bad = days.unreadable.size();
-    NoticeText->setText(bad == 0 ? ""
-                        : bad == 1
-                            ? "1 day could not be read and is left out"
-                            : culture.formatInt(static_cast<std::int64_t>(bad)) +
-                                  " days could not be read and are left out");
+    NoticeText->setText(bad == 0   ? ""
+                        : bad == 1 ? "1 day could not be read and is left out"
+                                   : culture.formatInt(static_cast<std::int64_t>(bad)) +
+                                         " days could not be read and are left out");
     if (bad) s.log->log("progress: unreadable day logs left out: " + std::to_string(bad));
 }
 
@@ -138,6 +151,8 @@ void Progress::layOutBars(const core::ProgressSummary& summary, double scale, st
 void Progress::MakeTimeLapse() {
     if (making_) return;
     making_ = true;
+    stopPlayer();
+    TimeLapsePanel->setShown(false);
     TimeLapseButton->setInteractable(false);
     ShareButton->setInteractable(false);
     startRoutine(timeLapse());
@@ -268,6 +283,11 @@ engine::Routine Progress::timeLapse() {
     ShowToast(*s.bridge, text);
     finish(s.culture->formatInt(static_cast<std::int64_t>(frames)) +
            (frames == 1 ? " frame" : " frames"));
+    // Only while the view is shown: leaving it stopped playing.
+    if (enabled()) {
+        TimeLapsePanel->setShown(true);
+        openPlayer(true);
+    }
 }
 
 void Progress::ShareTimeLapse() {
@@ -277,8 +297,70 @@ void Progress::ShareTimeLapse() {
         return;
     }
     // The same subject, text and link as a shared comparison.
-    s.share->share({*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT,
-                    PRESSMARK_SHARE_LINK});
+    s.share->share(
+        {*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT, PRESSMARK_SHARE_LINK});
+}
+
+void Progress::ToggleTimeLapsePlay() {
+    if (!player_.isOpen()) {
+        openPlayer(true);  // after damage: tried afresh, in case the file was made whole again
+        return;
+    }
+    setPlaying(!playing_);
+    if (playing_) showTimeLapseFrame();
+}
+
+void Progress::ShowChart() {
+    stopPlayer();
+    TimeLapsePanel->setShown(false);
+}
+
+void Progress::openPlayer(bool play) {
+    stopPlayer();
+    if (!lastTimeLapse_) return;
+    try {
+        player_.open(*lastTimeLapse_);
+    } catch (const std::exception& e) {
+        playFailed(e);
+        return;
+    }
+    TimeLapsePicture->picture = player_.picture();
+    setPlaying(play);
+    showTimeLapseFrame();
+}
+
+void Progress::stopPlayer() {
+    setPlaying(false);
+    player_.close();
+}
+
+void Progress::setPlaying(bool playing) {
+    playing_ = playing;
+    cancel("showTimeLapseFrame");
+    TimeLapsePlayText->setText(playing ? services().tr("Tap the picture to pause")
+                                       : services().tr("Paused: tap the picture to play"));
+}
+
+void Progress::playFailed(const std::exception& e) {
+    const auto& s = services();
+    s.log->log(std::string("time-lapse cannot be played: ") + e.what());
+    ShowToast(*s.bridge, core::fillIn(s.tr("The time-lapse cannot be played ({reason})"),
+                                      {{"reason", core::reasonOf(e)}}));
+    TimeLapsePlayText->setText(s.tr("This time-lapse cannot be played"));
+}
+
+void Progress::showTimeLapseFrame() {
+    if (!player_.isOpen()) return;
+    double delay = 0;
+    try {
+        delay = player_.showNext();
+    } catch (const std::exception& e) {
+        // The picture keeps the last good frame; the player is closed and can be tried again.
+        setPlaying(false);
+        playFailed(e);
+        return;
+    }
+    if (playing_) schedule("showTimeLapseFrame", delay);
 }
 
 }  // namespace pm::app

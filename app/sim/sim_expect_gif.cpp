@@ -2,11 +2,13 @@
 // decoder, so a fault in our writer cannot hide behind our own reading of it.
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "app/sim/sim_world.hpp"
+#include "engine/widgets.hpp"
 
 namespace pm::app::sim {
 
@@ -56,6 +58,46 @@ bool loops(const GifFileType& gif) {
                    (sub.Bytes[1] == 0xFF && sub.Bytes[2] == 0xFF);
     }
     return false;
+}
+
+// Frame `frame` of the animation as a player shows it: the frames up to it drawn in turn on a
+// transparent screen, each after the one before is disposed of as it asks.
+std::vector<std::uint8_t> composedFrame(GifFileType& gif, int frame) {
+    std::vector<std::uint8_t> screen(static_cast<std::size_t>(gif.SWidth * gif.SHeight) * 4, 0);
+    std::vector<std::uint8_t> saved;
+    for (int i = 0; i <= frame; ++i) {
+        const SavedImage& image = gif.SavedImages[i];
+        const GifImageDesc& d = image.ImageDesc;
+        GraphicsControlBlock control{};
+        control.TransparentColor = NO_TRANSPARENT_COLOR;
+        DGifSavedExtensionToGCB(&gif, i, &control);
+        if (control.DisposalMode == DISPOSE_PREVIOUS) saved = screen;
+        const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif.SColorMap;
+        for (int y = 0; y < d.Height; ++y)
+            for (int x = 0; x < d.Width; ++x) {
+                const int index = image.RasterBits[y * d.Width + x];
+                const int sx = d.Left + x;
+                const int sy = d.Top + y;
+                if (index == control.TransparentColor || sx >= gif.SWidth || sy >= gif.SHeight)
+                    continue;
+                const auto at = static_cast<std::size_t>(sy * gif.SWidth + sx) * 4;
+                const GifColorType c =
+                    map && index < map->ColorCount ? map->Colors[index] : GifColorType{0, 0, 0};
+                screen[at] = c.Red;
+                screen[at + 1] = c.Green;
+                screen[at + 2] = c.Blue;
+                screen[at + 3] = 255;
+            }
+        if (i == frame) break;
+        if (control.DisposalMode == DISPOSE_PREVIOUS) {
+            screen = saved;
+        } else if (control.DisposalMode == DISPOSE_BACKGROUND) {
+            for (int y = d.Top; y < std::min(d.Top + d.Height, gif.SHeight); ++y)
+                for (int x = d.Left; x < std::min(d.Left + d.Width, gif.SWidth); ++x)
+                    std::fill_n(screen.begin() + (y * gif.SWidth + x) * 4, 4, std::uint8_t{0});
+        }
+    }
+    return screen;
 }
 
 }  // namespace
@@ -120,8 +162,35 @@ bool SimWorld::expectMedia(const Command& c) {
             }
         return true;
     }
-    if (what == "gif") throw ScriptError(c.line, "usage: expect gif PATH FRAMES W H DELAY | "
-                                                 "expect gif colour PATH FRAME X Y RRGGBB");
+    if (what == "gif" && w.size() == 6 && w[2].text == "frame") {
+        // The widget's picture is, pixel for pixel, the frame as giflib decodes it.
+        const engine::Widget& widget = target(w[3].text);
+        const auto* image = dynamic_cast<const engine::Image*>(&widget);
+        if (!image) throw Failure(w[3].text + " is no image");
+        const auto gif = readGif(filePath(w[4].text), w[4].text);
+        const int frame = intOf(w[5], c.line);
+        if (frame < 0 || frame >= gif->ImageCount) fail("frame " + w[5].text, "fewer frames");
+        const auto& texture = image->picture ? image->picture->texture : nullptr;
+        if (!texture || texture->width != gif->SWidth || texture->height != gif->SHeight)
+            fail(w[3].text + " showing a " + std::to_string(gif->SWidth) + " x " +
+                     std::to_string(gif->SHeight) + " picture",
+                 texture ? std::to_string(texture->width) + " x " + std::to_string(texture->height)
+                         : "no picture");
+        const auto want = composedFrame(*gif, frame);
+        const auto at = std::mismatch(want.begin(), want.end(), texture->rgba.begin());
+        if (at.first != want.end()) {
+            const auto pixel = static_cast<int>((at.first - want.begin()) / 4);
+            fail(w[3].text + " showing frame " + w[5].text + " of " + w[4].text,
+                 "another picture, from pixel " + std::to_string(pixel % gif->SWidth) + ", " +
+                     std::to_string(pixel / gif->SWidth));
+        }
+        return true;
+    }
+    if (what == "gif")
+        throw ScriptError(c.line,
+                          "usage: expect gif PATH FRAMES W H DELAY | "
+                          "expect gif colour PATH FRAME X Y RRGGBB | "
+                          "expect gif frame TARGET PATH FRAME");
     return false;
 }
 
