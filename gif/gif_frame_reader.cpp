@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kMaxCodeBits = 12;
 constexpr std::size_t kTableSize = std::size_t{1} << kMaxCodeBits;
+// An index past the colour table's end: shown black rather than refused, as browsers do.
+constexpr std::array<std::uint8_t, 3> kBlack{0, 0, 0};
 
 [[noreturn]] void damaged(const std::string& why) {
     throw std::runtime_error("not a readable GIF: " + why);
@@ -321,19 +323,24 @@ void GifFrameReader::drawImage(int disposal, int transparent) {
     lastHeight_ = h;
 
     const std::vector<int> rows = rowOrder(h, (packed & 0x40) != 0);
-    std::size_t i = 0;
+    int x = 0;
+    std::size_t row = 0;
     const auto put = [&](std::uint8_t index) {
-        const int sx = left + static_cast<int>(i % static_cast<std::size_t>(w));
-        const int sy = top + rows[i / static_cast<std::size_t>(w)];
-        ++i;
+        const int sx = left + x;
+        const int sy = top + rows[row];
+        if (++x == w) {
+            x = 0;
+            ++row;
+        }
         // An image may reach past the screen; that part is not shown.
         if (index == transparent || sx >= width_ || sy >= height_) return;
         const auto at = (static_cast<std::size_t>(sy) * static_cast<std::size_t>(width_) +
                          static_cast<std::size_t>(sx)) *
                         4;
-        const auto colour =
-            index < palette.size() ? palette[index] : std::array<std::uint8_t, 3>{0, 0, 0};
-        std::copy(colour.begin(), colour.end(), screen_.begin() + static_cast<long>(at));
+        const auto& colour = index < palette.size() ? palette[index] : kBlack;
+        screen_[at] = colour[0];
+        screen_[at + 1] = colour[1];
+        screen_[at + 2] = colour[2];
         screen_[at + 3] = 255;
     };
     SubBlocks<Input> data(*in_);

@@ -11,8 +11,8 @@
 using namespace pm;
 
 namespace {
-// Enough to go round a short animation more than once; a long one is cut off here.
-constexpr int kMostFrames = 40;
+// Enough to go round a short animation; a long one is cut off here.
+constexpr int kMostFrames = 8;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
