@@ -31,6 +31,7 @@ class GifFrameReader {
   public:
     // The bytes must outlive the reader.
     explicit GifFrameReader(std::span<const std::uint8_t> bytes);
+    GifFrameReader(std::vector<std::uint8_t>&&) = delete;  // would be gone before the reading
     // Refuses anything but a regular file (a FIFO would block, a folder never ends).
     explicit GifFrameReader(const std::filesystem::path& file);
     ~GifFrameReader();

@@ -108,14 +108,15 @@ void Progress::PopulateChart() {
     LastDateText->setText(dateText(today));
     CurrentStreakText->setText("Current streak: " + daysText(summary.currentStreak));
     BestStreakText->setText("Best streak: " + daysText(summary.bestStreak));
-    BestDayText->setText(summary.bestDay ? "Best day: " + grouped(summary.bestDay->total) + " on " +
-                                               dateText(summary.bestDay->day)
+    BestDayText->setText(summary.bestDay ? "Best day: " + grouped(summary.bestDay->total) +
+                                               " on " + dateText(summary.bestDay->day)
                                          : "Best day: none yet");
     const auto bad = days.unreadable.size();
-    NoticeText->setText(bad == 0   ? ""
-                        : bad == 1 ? "1 day could not be read and is left out"
-                                   : culture.formatInt(static_cast<std::int64_t>(bad)) +
-                                         " days could not be read and are left out");
+    NoticeText->setText(bad == 0 ? ""
+                        : bad == 1
+                            ? "1 day could not be read and is left out"
+                            : culture.formatInt(static_cast<std::int64_t>(bad)) +
+                                  " days could not be read and are left out");
     if (bad) s.log->log("progress: unreadable day logs left out: " + std::to_string(bad));
 }
 
@@ -297,8 +298,8 @@ void Progress::ShareTimeLapse() {
         return;
     }
     // The same subject, text and link as a shared comparison.
-    s.share->share(
-        {*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT, PRESSMARK_SHARE_LINK});
+    s.share->share({*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT,
+                    PRESSMARK_SHARE_LINK});
 }
 
 void Progress::ToggleTimeLapsePlay() {

@@ -37,8 +37,8 @@ class Progress final : public engine::Controller {
     void ShowChart();
 
     engine::Dropdown* WindowDropdown = nullptr;
-    engine::Widget* Bars = nullptr;        // holds one copy of BarTemplate per day
-    engine::Image* BarTemplate = nullptr;  // hidden; its fill is the day's share of the scale
+    engine::Widget* Bars = nullptr;           // holds one copy of BarTemplate per day
+    engine::Image* BarTemplate = nullptr;     // hidden; its fill is the day's share of the scale
     engine::Image* GoalLine = nullptr;
     engine::Label* GoalText = nullptr;
     engine::Label* FirstDateText = nullptr;
@@ -47,15 +47,15 @@ class Progress final : public engine::Controller {
     engine::Label* CurrentStreakText = nullptr;
     engine::Label* BestStreakText = nullptr;
     engine::Label* BestDayText = nullptr;
-    engine::Label* NoticeText = nullptr;  // days left out because their file is damaged
+    engine::Label* NoticeText = nullptr;      // days left out because their file is damaged
     engine::Button* TimeLapseButton = nullptr;
     engine::Button* ShareButton = nullptr;
-    engine::Image* TimeLapseBar = nullptr;  // fill = frames done / frames in all
+    engine::Image* TimeLapseBar = nullptr;    // fill = frames done / frames in all
     engine::Label* TimeLapseText = nullptr;
     engine::Widget* TimeLapsePanel = nullptr;    // the player, over the chart
     engine::Image* TimeLapsePicture = nullptr;   // the frame being shown
     engine::Label* TimeLapsePlayText = nullptr;  // playing, paused or cannot be played
-    std::vector<std::int32_t> WindowDays;        // the drop-down's options, in days
+    std::vector<std::int32_t> WindowDays;     // the drop-down's options, in days
 
   private:
     engine::Routine timeLapse();

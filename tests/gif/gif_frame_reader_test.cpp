@@ -225,7 +225,8 @@ TEST(GifFrameReaderTest, FindsDamageAtTheFrameItIsIn) {
         }
     }
     // A file of no image says so at its first frame, and again after going back.
-    GifFrameReader empty(Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B});
+    const Bytes noImage{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, 0x3B};
+    GifFrameReader empty(noImage);
     EXPECT_THROW((void)empty.next(), std::runtime_error);
     empty.rewind();
     EXPECT_THROW((void)empty.next(), std::runtime_error);
