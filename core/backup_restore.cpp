@@ -151,20 +151,30 @@ std::size_t writeRestore(const RestorePlan& plan, const fs::path& dataRoot) {
     return writeRestore(plan, dataRoot, 0, plan.writes.size());
 }
 
-std::string restoreSummary(const RestorePlan& plan) {
-    const auto count = [](std::size_t n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
+std::string restoreSummary(const RestorePlan& plan, const MessageCatalog& texts) {
+    const auto count = [](const std::string& form, std::size_t n) {
+        return fillIn(form, {{"n", std::to_string(n)}});
     };
     std::vector<std::string> parts;
-    if (plan.daysAdded) parts.push_back(count(plan.daysAdded, "day added", "days added"));
+    if (plan.daysAdded)
+        parts.push_back(
+            count(texts.tr("{n} day added", "{n} days added", plan.daysAdded), plan.daysAdded));
     if (plan.daysMerged)
-        parts.push_back(count(plan.daysMerged, "day merged", "days merged") + " (" +
-                        count(plan.entriesAdded, "entry", "entries") + " added)");
-    if (plan.photosTaken) parts.push_back(count(plan.photosTaken, "photo", "photos"));
+        parts.push_back(fillIn(
+            texts.tr("{n} day merged ({entries} added)", "{n} days merged ({entries} added)",
+                     plan.daysMerged),
+            {{"n", std::to_string(plan.daysMerged)},
+             {"entries",
+              count(texts.tr("{n} entry", "{n} entries", plan.entriesAdded), plan.entriesAdded)}}));
+    if (plan.photosTaken)
+        parts.push_back(
+            count(texts.tr("{n} photo", "{n} photos", plan.photosTaken), plan.photosTaken));
     if (plan.photosKept)
-        parts.push_back(count(plan.photosKept, "newer photo kept", "newer photos kept"));
-    if (!plan.prefs.empty() || plan.reminderSettings) parts.push_back("settings");
-    if (parts.empty()) return "nothing new: this device already has all of it";
+        parts.push_back(
+            count(texts.tr("{n} newer photo kept", "{n} newer photos kept", plan.photosKept),
+                  plan.photosKept));
+    if (!plan.prefs.empty() || plan.reminderSettings) parts.push_back(texts.tr("settings"));
+    if (parts.empty()) return texts.tr("nothing new: this device already has all of it");
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];
     return text;

@@ -17,6 +17,7 @@
 
 #include "core/backup_archive.hpp"
 #include "core/culture_formats.hpp"
+#include "core/message_catalog.hpp"
 
 namespace pm::core {
 
@@ -64,6 +65,7 @@ std::size_t writeRestore(const RestorePlan& plan, const std::filesystem::path& d
                          std::size_t first, std::size_t count);
 
 // "3 days added, 2 merged (5 entries), 4 photos, settings", or that nothing changed.
-[[nodiscard]] std::string restoreSummary(const RestorePlan& plan);
+[[nodiscard]] std::string restoreSummary(const RestorePlan& plan,
+                                         const MessageCatalog& texts = englishTexts());
 
 }  // namespace pm::core

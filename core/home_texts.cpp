@@ -4,28 +4,32 @@
 
 namespace pm::core {
 
-std::string todayText(const LocalDateTime& date, const CultureFormats& culture) {
-    return "Today is\n" + culture.shortDate(date);
+std::string todayText(const LocalDateTime& date, const CultureFormats& culture,
+                      const MessageCatalog& texts) {
+    return fillIn(texts.tr("Today is\n{date}"), {{"date", culture.shortDate(date)}});
 }
 
-std::string todayTextAfterSessionDayChange(const LocalDateTime& date,
-                                           const CultureFormats& culture) {
-    return todayText(date, culture) + "\nIt's tomorrow since you did pushups";
+std::string todayTextAfterSessionDayChange(const LocalDateTime& date, const CultureFormats& culture,
+                                           const MessageCatalog& texts) {
+    return todayText(date, culture, texts) + "\n" + texts.tr("It's tomorrow since you did pushups");
 }
 
-std::string todayTextAfterManualDayChange(const LocalDateTime& date,
-                                          const CultureFormats& culture) {
-    return todayText(date, culture) + "\nIt's tomorrow since you manually inputted pushups";
+std::string todayTextAfterManualDayChange(const LocalDateTime& date, const CultureFormats& culture,
+                                          const MessageCatalog& texts) {
+    return todayText(date, culture, texts) + "\n" +
+           texts.tr("It's tomorrow since you manually inputted pushups");
 }
 
-std::string currentPushupsText(std::int32_t total) {
-    return "You did " + std::to_string(total) + " pushups today!";
+// The home texts keep "pushups" for every count, one included.
+std::string currentPushupsText(std::int32_t total, const MessageCatalog& texts) {
+    return fillIn(texts.tr("You did {n} pushups today!"), {{"n", std::to_string(total)}});
 }
 
-std::string goalText(std::int32_t total, std::int32_t goal) {
+std::string goalText(std::int32_t total, std::int32_t goal, const MessageCatalog& texts) {
     // 64-bit so that a total near the 32-bit limit cannot overflow the difference.
     const std::int64_t left = std::int64_t{goal} - total;
-    return "You have " + std::to_string(left) + " pushups left to reach your goal!";
+    return fillIn(texts.tr("You have {n} pushups left to reach your goal!"),
+                  {{"n", std::to_string(left)}});
 }
 
 }  // namespace pm::core

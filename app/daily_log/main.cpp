@@ -38,7 +38,7 @@ void Main::start() {
     openToday();
 
     DT = s.clock->localNow().date();
-    TodayText->setText(core::todayText(DT, *s.culture));
+    TodayText->setText(core::todayText(DT, *s.culture, s.catalog()));
     restoreGoal();
     refreshHomeTexts();
 
@@ -77,7 +77,8 @@ void Main::openToday() {
             core::createDayLog(todayLog);
         }
     } catch (const std::exception& e) {
-        sayFailure("Today's log cannot be opened, so counts cannot be saved", e);
+        sayFailure(core::translatable("Today's log cannot be opened, so counts cannot be saved"),
+                   e);
     }
 }
 
@@ -89,7 +90,7 @@ void Main::dayLogChanged(const std::string& path) {
     try {
         numPushups = readDayTotal(today);
     } catch (const std::exception& e) {
-        sayFailure("Today's log cannot be read again", e);
+        sayFailure(core::translatable("Today's log cannot be read again"), e);
         return;
     }
     refreshHomeTexts();
@@ -119,16 +120,16 @@ void Main::showToast(const std::string& s) {
 }
 
 void Main::StayTuned() {
-    showToast("Stay tuned!");
+    showToast(services().tr("Stay tuned!"));
 }
 
 void Main::ExecuteThePerfectPushup() {
-    showToast("Execute the perfect pushup with this timer");
+    showToast(services().tr("Execute the perfect pushup with this timer"));
 }
 
 void Main::refreshHomeTexts() {
-    CurrentPUsText->setText(core::currentPushupsText(numPushups));
-    GoalText->setText(core::goalText(numPushups, dailyGoal));
+    CurrentPUsText->setText(core::currentPushupsText(numPushups, services().catalog()));
+    GoalText->setText(core::goalText(numPushups, dailyGoal, services().catalog()));
 }
 
 std::string Main::todayKey() const {

@@ -24,11 +24,11 @@
 
 #include "core/day_log.hpp"
 #include "core/local_date_time.hpp"
-#include "platform/advertising.hpp"
-#include "platform/audio.hpp"
 #include "engine/controller.hpp"
 #include "engine/picture.hpp"
 #include "engine/widgets.hpp"
+#include "platform/advertising.hpp"
+#include "platform/audio.hpp"
 
 namespace pm::app {
 
@@ -263,7 +263,7 @@ class Main final : public engine::Controller {
     void sayFailure(const std::string& what, const std::exception& e) const;
     // Says why a count was not recorded and ends the handler: the scene's actions after it
     // (leaving the view) do not run, so the count stays in its field to try again.
-    [[noreturn]] void refuseRecording(const std::string& why, const std::string& detail) const;
+    [[noreturn]] void refuseRecording(const std::string& toast, const std::string& detail) const;
     // The count a field holds, or a hint under the field and a refusal when it is not one.
     [[nodiscard]] std::int32_t countIn(engine::TextField& field) const;
     // A DayLog's total; a line 1 that is not a whole number is recounted from the entries and
@@ -274,7 +274,7 @@ class Main final : public engine::Controller {
                     const core::LocalDateTime& moment) const;
     // A preference the app can live without (the count is already saved): said, not fatal.
     // False when it failed.
-    bool storeOptional(const std::string& what, const std::function<void()>& store) const;
+    bool storeOptional(const std::string& failure, const std::function<void()>& store) const;
 
     [[nodiscard]] std::string todayKey() const;
     [[nodiscard]] std::string dayLogPathOf(const std::string& dayKey) const;

@@ -16,12 +16,13 @@ void Main::say(const std::string& toast, const std::string& logLine) const {
     ShowToast(*services().bridge, toast);
 }
 
+// `what` is the English text: the toast shows its translation, the log keeps it as written.
 void Main::sayFailure(const std::string& what, const std::exception& e) const {
-    say(what + " (" + reasonOf(e) + ")", what + ": " + e.what());
+    say(services().tr(what) + " (" + reasonOf(e) + ")", what + ": " + e.what());
 }
 
-void Main::refuseRecording(const std::string& why, const std::string& detail) const {
-    ShowToast(*services().bridge, "Not saved: " + why);
+void Main::refuseRecording(const std::string& toast, const std::string& detail) const {
+    ShowToast(*services().bridge, toast);
     // The engine writes the log line and ends the handler with it.
     throw std::runtime_error("not saved: " + detail);
 }
@@ -34,11 +35,14 @@ std::int32_t Main::countIn(engine::TextField& field) const {
         return count;
     } catch (const core::FormatError& e) {
         if (text.empty()) {
-            field.hint = "Type the number of pushups";
-            refuseRecording("type the number of pushups first", "the count is empty");
+            field.hint = services().tr("Type the number of pushups");
+            refuseRecording(services().tr("Not saved: type the number of pushups first"),
+                            "the count is empty");
         }
-        field.hint = "Type a whole number, e.g. 25";
-        refuseRecording("\"" + text + "\" is not a whole number", e.what());
+        field.hint = services().tr("Type a whole number, e.g. 25");
+        refuseRecording(core::fillIn(services().tr("Not saved: \"{text}\" is not a whole number"),
+                                     {{"text", text}}),
+                        e.what());
     }
 }
 
@@ -50,8 +54,9 @@ std::int32_t Main::readDayTotal(const std::string& path) const {
         const auto lines = core::readDayLogLines(path);
         std::size_t counted = 0;
         const std::int32_t total = core::recountedTotal(lines, *services().culture, &counted);
-        say("The day's total was damaged; it was recounted from its entries as " +
-                std::to_string(total),
+        say(core::fillIn(services().tr("The day's total was damaged; it was recounted from its "
+                                       "entries as {total}"),
+                         {{"total", std::to_string(total)}}),
             "day log '" + path + "': " + e.what() + "; total recounted from " +
                 std::to_string(counted) + " entries as " + std::to_string(total));
         return total;
@@ -64,23 +69,30 @@ void Main::writeEntry(const std::string& path, std::int32_t total, const std::st
     try {
         lines = core::readDayLogLines(path);
     } catch (const std::exception& e) {
-        refuseRecording("the day's log cannot be read (" + reasonOf(e) + ")", e.what());
+        refuseRecording(
+            core::fillIn(services().tr("Not saved: the day's log cannot be read ({reason})"),
+                         {{"reason", reasonOf(e)}}),
+            e.what());
     }
     const std::string time = services().culture->hourMinuteDesignator(moment);
     try {
         core::writeAllTextAtomic(path,
                                  core::joinLines(core::withEntry(lines, total, countText, time)));
     } catch (const std::exception& e) {
-        refuseRecording("the day's log cannot be written (" + reasonOf(e) + ")", e.what());
+        refuseRecording(
+            core::fillIn(services().tr("Not saved: the day's log cannot be written ({reason})"),
+                         {{"reason", reasonOf(e)}}),
+            e.what());
     }
 }
 
-bool Main::storeOptional(const std::string& what, const std::function<void()>& store) const {
+// `failure` is the English toast, as for sayFailure.
+bool Main::storeOptional(const std::string& failure, const std::function<void()>& store) const {
     try {
         store();
         return true;
     } catch (const std::exception& e) {
-        sayFailure("The " + what + " was not stored", e);
+        sayFailure(failure, e);
         return false;
     }
 }

@@ -32,12 +32,13 @@ void Main::OnGoalChange() {
         goal = s.culture->parseInt(GoalField->text());
         GoalField->hint.clear();
     } catch (const core::FormatError&) {
-        GoalField->hint = "Type a whole number, e.g. " + s.culture->formatInt(core::kDailyGoal);
+        GoalField->hint = core::fillIn(s.tr("Type a whole number, e.g. {example}"),
+                                       {{"example", s.culture->formatInt(core::kDailyGoal)}});
         throw;
     }
     goal = std::clamp(goal, core::kMinDailyGoal, core::kMaxDailyGoal);
     if (goal != dailyGoal) {
-        if (!storeOptional("daily goal",
+        if (!storeOptional(core::translatable("The daily goal was not stored"),
                            [&] { s.prefs->setInt(std::string(core::kDailyGoalKey), goal); }))
             goal = dailyGoal;  // the field shows the goal still in force
         dailyGoal = goal;
@@ -49,7 +50,7 @@ void Main::OnGoalChange() {
 void Main::OnStreakAtGoalToggle() {
     if (restoringGoal) return;
     const bool on = StreakAtGoalToggle->isOn();
-    if (storeOptional("streak setting", [&] {
+    if (storeOptional(core::translatable("The streak setting was not stored"), [&] {
             services().prefs->setInt(std::string(core::kStreakAtGoalKey), on ? 1 : 0);
         }))
         return;

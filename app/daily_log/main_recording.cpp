@@ -36,12 +36,13 @@ void Main::SubmitStats() {
                 core::createDayLog(path);
             }
         } catch (const std::exception& e) {
-            refuseRecording("the new day's log cannot be opened", e.what());
+            refuseRecording(services().tr("Not saved: the new day's log cannot be opened"),
+                            e.what());
         }
     }
     const auto total = core::addedToTotal(base, count);
     if (!total)
-        refuseRecording("the day's total cannot go past 2147483647",
+        refuseRecording(services().tr("Not saved: the day's total cannot go past 2147483647"),
                         "the total " + std::to_string(base) + " + " + std::to_string(count) +
                             " does not fit 32 bits");
     NewEntry(path, *total);
@@ -49,14 +50,14 @@ void Main::SubmitStats() {
 
     if (dayChanged) {
         dateString = today;
-        TodayText->setText(core::todayTextAfterSessionDayChange(DT, *s.culture));
+        TodayText->setText(core::todayTextAfterSessionDayChange(DT, *s.culture, s.catalog()));
     }
     numPushups = *total;
     refreshHomeTexts();
 
     if (!MetronomeToggle->isOn()) {
         if (averageTime < core::prefs::kMinAverageTime) averageTime = core::prefs::kMinAverageTime;
-        storeOptional("average time", [&] {
+        storeOptional(core::translatable("The average time was not stored"), [&] {
             s.prefs->setFloat(std::string(core::prefs::kAverageTime), averageTime);
         });
         AverageTimeGuestimator->setText(s.culture->formatFloat(averageTime));
@@ -76,7 +77,7 @@ void Main::onSubmitManual() {
     const std::int32_t count = countIn(*ManualInputField);
     const auto total = core::addedToTotal(numPushups, count);
     if (!total)
-        refuseRecording("the day's total cannot go past 2147483647",
+        refuseRecording(services().tr("Not saved: the day's total cannot go past 2147483647"),
                         "the total " + std::to_string(numPushups) + " + " + std::to_string(count) +
                             " does not fit 32 bits");
     // Into the day the app is on, before the day is checked: across midnight a manual count
@@ -84,7 +85,7 @@ void Main::onSubmitManual() {
     writeEntry(dayLogPathOf(dateString), *total, ManualInputField->text(), s.clock->localNow());
     offerUndo(dayLogPathOf(dateString), numPushups, ManualInputField->text());
     numPushups = *total;
-    storeOptional("last manual count",
+    storeOptional(core::translatable("The last manual count was not stored"),
                   [&] { s.prefs->setInt(std::string(core::prefs::kManualInput), count); });
     refreshHomeTexts();
 
@@ -101,13 +102,13 @@ void Main::onSubmitManual() {
                 core::createDayLog(path);
         } catch (const std::exception& e) {
             // The count is saved; the day moves on at the next recording that can open it.
-            say("The new day's log cannot be opened; counts still go to yesterday",
+            say(services().tr("The new day's log cannot be opened; counts still go to yesterday"),
                 "cannot open the day log '" + path + "': " + e.what());
             showInterstitialIfLoaded();
             return;
         }
         dateString = today;
-        TodayText->setText(core::todayTextAfterManualDayChange(DT, *s.culture));
+        TodayText->setText(core::todayTextAfterManualDayChange(DT, *s.culture, s.catalog()));
         numPushups = newTotal;
         refreshHomeTexts();
     }
@@ -122,7 +123,7 @@ void Main::onManualChanged() {
     } catch (const core::FormatError&) {
         // An empty field is a count being typed; anything else cannot become one.
         if (!ManualInputField->text().empty())
-            ManualInputField->hint = "Type a whole number, e.g. 25";
+            ManualInputField->hint = services().tr("Type a whole number, e.g. 25");
         throw;
     }
     if (value < 0)

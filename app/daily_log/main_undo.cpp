@@ -57,11 +57,12 @@ void Main::UndoLastEntry() {
     try {
         lines = core::readDayLogLines(path);
     } catch (const std::exception& e) {
-        sayFailure("Not undone: the day's log cannot be read", e);
+        sayFailure(core::translatable("Not undone: the day's log cannot be read"), e);
         return;
     }
     if (lines != expected) {
-        say("Not undone: the day's log changed since", "undo refused: '" + path + "' changed");
+        say(services().tr("Not undone: the day's log changed since"),
+            "undo refused: '" + path + "' changed");
         return;
     }
     const std::string removed = lines.back();
@@ -71,7 +72,7 @@ void Main::UndoLastEntry() {
         if (!core::rewriteDayLogInPlace(path, lines))
             services().log->log("day log '" + path + "': its time could not be kept");
     } catch (const std::exception& e) {
-        sayFailure("Not undone: the day's log cannot be written", e);
+        sayFailure(core::translatable("Not undone: the day's log cannot be written"), e);
         return;
     }
     if (std::filesystem::path(path).lexically_normal() ==
@@ -80,7 +81,7 @@ void Main::UndoLastEntry() {
         refreshHomeTexts();
     }
     const std::string count = removed.substr(0, removed.find(';'));
-    say("Undone: " + count + " push-ups taken off",
+    say(core::fillIn(services().tr("Undone: {count} push-ups taken off"), {{"count", count}}),
         "undo: removed '" + removed + "' from '" + path + "'");
 }
 

@@ -169,11 +169,6 @@ int run(const pm::app::desktop::DesktopOptions& o) {
     desktop::LibnotifyNotifications notifications(std::move(reminderOptions), clock, log, uiQueue);
     // Sharing opens the app's own sheet; what it opens goes to the desktop's default applications.
     desktop::Opener opener;
-    opener.onFailure = [&](const fs::path& path, const std::string& why) {
-        log.log("open " + path.string() + ": " + why);
-        toasts.show("Could not open " + path.string() + " (" + why + ")",
-                    pm::engine::ToastQueue::kLongSeconds, clock.monotonic());
-    };
     desktop::DesktopShareSheet share(opener, log);
     // Pressmark's own feature cards, drawn by the app, stand in for an ad network; --no-ads turns
     // them off.
@@ -200,6 +195,12 @@ int run(const pm::app::desktop::DesktopOptions& o) {
             : pm::core::catalogCandidates(o.language));
     if (!language.problem.empty()) log.log("texts: " + language.problem);
     if (!language.name.empty()) services.texts = &language.catalog;
+    opener.onFailure = [&](const fs::path& path, const std::string& why) {
+        log.log("open " + path.string() + ": " + why);
+        toasts.show(pm::core::fillIn(services.tr("Could not open {path} ({reason})"),
+                                     {{"path", path.string()}, {"reason", why}}),
+                    pm::engine::ToastQueue::kLongSeconds, clock.monotonic());
+    };
     std::string galleryProblem;
     services.paths = {dataRoot, pm::app::desktop::defaultGallery(galleryProblem),
                       scene.parent_path()};
@@ -214,8 +215,10 @@ int run(const pm::app::desktop::DesktopOptions& o) {
         log.log("the data folder " + dataRoot.string() + " cannot be written: " + dataProblem);
         std::string reason = dataProblem;
         if (!reason.empty()) reason[0] = static_cast<char>(std::tolower(reason[0]));
-        toasts.show("Nothing can be saved: the data folder cannot be written (" + reason +
-                        "). Start Pressmark with --data-root DIR to use another one.",
+        toasts.show(pm::core::fillIn(services.tr("Nothing can be saved: the data folder cannot be "
+                                                 "written ({reason}). Start Pressmark with "
+                                                 "--data-root DIR to use another one."),
+                                     {{"reason", reason}}),
                     pm::engine::ToastQueue::kLongSeconds, clock.monotonic());
     }
     if (auto* about = dynamic_cast<pm::engine::Label*>(engine.scene().find("About/Version")))

@@ -24,11 +24,13 @@ void GIFmaker::ProduceGIF() {
         writer.OpenFile = appGifFiles();
         writer.CreateGIF();
     } catch (const std::exception& e) {
-        ShowToast(*s.bridge, "The sample GIF was not saved (" + core::reasonOf(e) + ")");
+        ShowToast(*s.bridge, core::fillIn(s.tr("The sample GIF was not saved ({reason})"),
+                                          {{"reason", core::reasonOf(e)}}));
         throw;  // the engine logs it, path and all
     }
     s.log->log("sample GIF written to " + path.string());
-    ShowToast(*s.bridge, "Sample GIF saved as " + path.string());
+    ShowToast(*s.bridge,
+              core::fillIn(s.tr("Sample GIF saved as {path}"), {{"path", path.string()}}));
 }
 
 }  // namespace pm::app

@@ -10,6 +10,7 @@
 
 #include "core/day_key.hpp"
 #include "core/file_io.hpp"
+#include "core/message_catalog.hpp"
 #include "core/progress_days.hpp"
 
 namespace pm::app::backup {
@@ -26,8 +27,9 @@ namespace pm::app::backup {
     return core::readAllBytes(path);
 }
 
-[[nodiscard]] inline std::string plural(std::size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
+// `forms` is a plural text as the catalog gives it for n, with "{n}" to fill in.
+[[nodiscard]] inline std::string counted(const std::string& forms, std::size_t n) {
+    return core::fillIn(forms, {{"n", std::to_string(n)}});
 }
 
 // Files read or written between two drawn frames, so a long backup or restore shows its progress

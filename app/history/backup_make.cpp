@@ -11,8 +11,8 @@ namespace pm::app {
 
 namespace fs = std::filesystem;
 using backup::bytesOfFile;
+using backup::counted;
 using backup::isDayKey;
-using backup::plural;
 
 void BackupManager::MakeBackup() {
     if (busy_) return;
@@ -32,7 +32,8 @@ engine::Routine BackupManager::makeBackup() {
         std::error_code ec;
         if (fs::is_directory(pics, ec)) photoFiles = core::listFilesByCreationTime(pics);
     } catch (const std::exception& e) {
-        say("Not backed up: the day logs or photos cannot be listed (" + core::reasonOf(e) + ")",
+        say(core::fillIn(s.tr("Not backed up: the day logs or photos cannot be listed ({reason})"),
+                         {{"reason", core::reasonOf(e)}}),
             std::string("backup: ") + e.what());
         co_return;
     }
@@ -90,8 +91,9 @@ engine::Routine BackupManager::makeBackup() {
             leaveOut(f, e.what());
         }
         if (photoBytes > core::kMaxBackupBytes - (std::size_t{16} << 20)) {
-            say("Not backed up: the photos are more than a backup holds (" +
-                    std::to_string(core::kMaxBackupBytes >> 20) + " MiB)",
+            say(core::fillIn(
+                    s.tr("Not backed up: the photos are more than a backup holds ({size} MiB)"),
+                    {{"size", std::to_string(core::kMaxBackupBytes >> 20)}}),
                 "backup: photos past " + std::to_string(photoBytes) + " bytes");
             co_return;
         }
@@ -120,18 +122,23 @@ engine::Routine BackupManager::makeBackup() {
         fs::create_directories(s.paths.gallery);
         core::writeAllBytesAtomic(file, bytes);
     } catch (const std::exception& e) {
-        say("Not backed up: " + file.string() + " cannot be written (" + core::reasonOf(e) + ")",
+        say(core::fillIn(s.tr("Not backed up: {path} cannot be written ({reason})"),
+                         {{"path", file.string()}, {"reason", core::reasonOf(e)}}),
             std::string("backup: ") + e.what(),
-            "Not backed up: the pictures folder cannot take it (" + core::reasonOf(e) + ")");
+            core::fillIn(s.tr("Not backed up: the pictures folder cannot take it ({reason})"),
+                         {{"reason", core::reasonOf(e)}}));
         co_return;
     }
-    std::string what =
-        plural(dayCount, "day", "days") + ", " + plural(photoCount, "photo", "photos");
+    std::string what = counted(s.tr("{n} day", "{n} days", dayCount), dayCount) + ", " +
+                       counted(s.tr("{n} photo", "{n} photos", photoCount), photoCount);
     if (!leftOut.empty())
-        what += "; " + plural(leftOut.size(), "file", "files") + " could not be read and " +
-                (leftOut.size() == 1 ? "is" : "are") + " left out";
-    say("Backup saved as " + file.string() + " (" + what + ")",
-        "backup written to " + file.string(), "Backup saved in the pictures folder (" + what + ")");
+        what += "; " + counted(s.tr("{n} file could not be read and is left out",
+                                    "{n} files could not be read and are left out", leftOut.size()),
+                               leftOut.size());
+    say(core::fillIn(s.tr("Backup saved as {path} ({what})"),
+                     {{"path", file.string()}, {"what", what}}),
+        "backup written to " + file.string(),
+        core::fillIn(s.tr("Backup saved in the pictures folder ({what})"), {{"what", what}}));
     ListBackups();
 }
 

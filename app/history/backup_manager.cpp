@@ -18,8 +18,8 @@
 namespace pm::app {
 
 namespace fs = std::filesystem;
+using backup::counted;
 using backup::isDayKey;
-using backup::plural;
 
 namespace {
 
@@ -141,7 +141,8 @@ void BackupManager::ExportCsv() {
             }
         }
     } catch (const std::exception& e) {
-        say("No CSV: the day logs cannot be listed (" + core::reasonOf(e) + ")",
+        say(core::fillIn(s.tr("No CSV: the day logs cannot be listed ({reason})"),
+                         {{"reason", core::reasonOf(e)}}),
             std::string("CSV: ") + e.what());
         return;
     }
@@ -150,15 +151,22 @@ void BackupManager::ExportCsv() {
         fs::create_directories(s.paths.gallery);
         core::writeAllTextAtomic(file, core::daysCsv(days, *s.culture));
     } catch (const std::exception& e) {
-        say("No CSV: " + file.string() + " cannot be written (" + core::reasonOf(e) + ")",
+        say(core::fillIn(s.tr("No CSV: {path} cannot be written ({reason})"),
+                         {{"path", file.string()}, {"reason", core::reasonOf(e)}}),
             std::string("CSV: ") + e.what(),
-            "No CSV: the pictures folder cannot take it (" + core::reasonOf(e) + ")");
+            core::fillIn(s.tr("No CSV: the pictures folder cannot take it ({reason})"),
+                         {{"reason", core::reasonOf(e)}}));
         return;
     }
-    std::string what = plural(days.size(), "day", "days");
-    if (leftOut) what += "; " + plural(leftOut, "file", "files") + " could not be read";
-    say("CSV saved as " + file.string() + " (" + what + ")", "CSV written to " + file.string(),
-        "CSV saved in the pictures folder (" + what + ")");
+    std::string what = counted(s.tr("{n} day", "{n} days", days.size()), days.size());
+    if (leftOut)
+        what += "; " +
+                counted(s.tr("{n} file could not be read", "{n} files could not be read", leftOut),
+                        leftOut);
+    say(core::fillIn(s.tr("CSV saved as {path} ({what})"),
+                     {{"path", file.string()}, {"what", what}}),
+        "CSV written to " + file.string(),
+        core::fillIn(s.tr("CSV saved in the pictures folder ({what})"), {{"what", what}}));
 }
 
 }  // namespace pm::app

@@ -19,13 +19,16 @@ void BackupManager::Restore() {
     const auto& s = services();
     const auto index = static_cast<std::size_t>(std::max(BackupDropdown->value(), 0));
     if (index >= backups_.size()) {
-        say("No backup to restore: put one in " + s.paths.gallery.string(), "restore: none listed");
+        say(core::fillIn(s.tr("No backup to restore: put one in {folder}"),
+                         {{"folder", s.paths.gallery.string()}}),
+            "restore: none listed");
         return;
     }
     const fs::path file = backups_[index];
     const std::string name = file.filename().string();
     const auto refuse = [&](const std::string& reason) {
-        say("Not restored: " + reason + ". Nothing was changed.",
+        say(core::fillIn(s.tr("Not restored: {reason}. Nothing was changed."),
+                         {{"reason", reason}}),
             "restore of " + file.string() + " refused: " + reason);
     };
 
@@ -34,7 +37,7 @@ void BackupManager::Restore() {
         // Not a FIFO or a folder that would block or fail the read half-way.
         std::error_code ec;
         if (!fs::is_regular_file(file, ec)) {
-            refuse(name + " is not a file");
+            refuse(core::fillIn(s.tr("{name} is not a file"), {{"name", name}}));
             return;
         }
         const std::string bytes = core::readAllText(file, core::kMaxBackupBytes);
@@ -45,7 +48,8 @@ void BackupManager::Restore() {
         refuse(e.what());
         return;
     } catch (const std::exception& e) {
-        refuse(name + " cannot be read (" + core::reasonOf(e) + ")");
+        refuse(core::fillIn(s.tr("{name} cannot be read ({reason})"),
+                            {{"name", name}, {"reason", core::reasonOf(e)}}));
         return;
     }
     const auto foreign =
@@ -76,9 +80,11 @@ engine::Routine BackupManager::restore(core::RestorePlan plan, fs::path file) {
             untimed += core::writeRestore(plan, s.paths.dataRoot, first, backup::kFilesPerFrame);
         }
     } catch (const core::RestoreWriteError& e) {
-        say("Restore stopped after " + std::to_string(e.written) + " of " + std::to_string(all) +
-                " files (" + e.reason +
-                "); what was restored stays, and restoring again finishes it",
+        say(core::fillIn(s.tr("Restore stopped after {done} of {all} files ({reason}); what was "
+                              "restored stays, and restoring again finishes it"),
+                         {{"done", std::to_string(e.written)},
+                          {"all", std::to_string(all)},
+                          {"reason", e.reason}}),
             std::string("restore: ") + e.what());
         m->dayLogChanged(todayLog);
         co_return;
@@ -101,12 +107,14 @@ engine::Routine BackupManager::restore(core::RestorePlan plan, fs::path file) {
     m->dayLogChanged(todayLog);
     m->settingsRestored();
 
-    std::string text = "Restored from " + name + ": " + core::restoreSummary(plan);
+    std::string text =
+        core::fillIn(s.tr("Restored from {name}: {summary}"),
+                     {{"name", name}, {"summary", core::restoreSummary(plan, s.catalog())}});
     if (unstored)
-        text +=
-            "; " + std::to_string(unstored) + " settings were not stored (" + unstoredReason + ")";
+        text += core::fillIn(s.tr("; {n} settings were not stored ({reason})"),
+                             {{"n", std::to_string(unstored)}, {"reason", unstoredReason}});
     else if (!plan.prefs.empty() || plan.reminderSettings)
-        text += ". Tempo and reminder settings apply at the next start";
+        text += s.tr(". Tempo and reminder settings apply at the next start");
     say(text, "restored " + file.string() + ": " + core::restoreSummary(plan));
 }
 

@@ -44,7 +44,8 @@ void DayEditor::Open() {
         if (lines_.empty()) throw core::FormatError("the day log has no total line");
     } catch (const std::exception& e) {
         ShowToast(*s.bridge,
-                  "This day cannot be edited: its log cannot be read (" + core::reasonOf(e) + ")");
+                  core::fillIn(s.tr("This day cannot be edited: its log cannot be read ({reason})"),
+                               {{"reason", core::reasonOf(e)}}));
         throw;
     }
     // The day in the user's own date format; a stray name is shown as it is.
@@ -98,33 +99,38 @@ std::vector<std::string> DayEditor::currentLines() {
     try {
         now = core::readDayLogLines(path_);
     } catch (const std::exception& e) {
-        ShowToast(*services().bridge,
-                  "Not changed: the day's log cannot be read (" + core::reasonOf(e) + ")");
+        ShowToast(
+            *services().bridge,
+            core::fillIn(services().tr("Not changed: the day's log cannot be read ({reason})"),
+                         {{"reason", core::reasonOf(e)}}));
         throw;
     }
     if (now != lines_) {
         lines_ = std::move(now);
         armed_.reset();
         schedule("showRows", 0);
-        ShowToast(*services().bridge, "Not changed: the day was recorded to meanwhile; look again");
+        ShowToast(*services().bridge,
+                  services().tr("Not changed: the day was recorded to meanwhile; look again"));
         throw std::runtime_error("day log '" + path_ + "' changed under the editor");
     }
     return now;
 }
 
-void DayEditor::write(const std::vector<std::string>& lines, const std::string& done) {
+void DayEditor::write(const std::vector<std::string>& lines, const std::string& done,
+                      const std::string& logLine) {
     const auto& s = services();
     bool keptPlace = false;
     try {
         keptPlace = core::rewriteDayLogInPlace(path_, lines);
     } catch (const std::exception& e) {
         ShowToast(*s.bridge,
-                  "Not changed: the day's log cannot be written (" + core::reasonOf(e) + ")");
+                  core::fillIn(s.tr("Not changed: the day's log cannot be written ({reason})"),
+                               {{"reason", core::reasonOf(e)}}));
         throw;
     }
     lines_ = lines;
     if (!keptPlace) s.log->log("day log '" + path_ + "': its time could not be kept");
-    s.log->log("day log '" + path_ + "' edited: " + done);
+    s.log->log("day log '" + path_ + "' edited: " + logLine);
     ShowToast(*s.bridge, done);
 }
 
@@ -138,11 +144,11 @@ void DayEditor::changeCount(std::size_t entry, engine::TextField& field) {
     try {
         count = s.culture->parseInt(text);
     } catch (const core::FormatError&) {
-        field.hint = "Type a whole number, e.g. 25";
+        field.hint = s.tr("Type a whole number, e.g. 25");
         throw;
     }
     if (count < 0) {
-        field.hint = "A count is 0 or more";
+        field.hint = s.tr("A count is 0 or more");
         throw core::FormatError("a negative count: " + text);
     }
     field.hint.clear();
@@ -150,11 +156,13 @@ void DayEditor::changeCount(std::size_t entry, engine::TextField& field) {
     try {
         changed = core::withEntryCount(currentLines(), entry, text, *s.culture);
     } catch (const std::overflow_error& e) {
-        field.hint = "The day's total would pass 2147483647";
+        field.hint = s.tr("The day's total would pass 2147483647");
         throw;
     }
     try {
-        write(changed, "Changed " + old + " to " + text + " push-ups");
+        write(changed,
+              core::fillIn(s.tr("Changed {old} to {new} push-ups"), {{"old", old}, {"new", text}}),
+              "Changed " + old + " to " + text + " push-ups");
     } catch (...) {
         field.setText(old);  // the field shows what the log holds
         throw;
@@ -172,12 +180,19 @@ void DayEditor::deleteEntry(std::size_t entry, engine::Button& button) {
     armed_.reset();
     const std::string line = lines_.at(entry + 1);
     const auto semicolon = line.find(';');
+    const std::string count = line.substr(0, semicolon);
     const std::string what =
-        line.substr(0, semicolon) + " push-ups" +
+        count + " push-ups" +
         (semicolon == std::string::npos ? "" : " at " + line.substr(semicolon + 1));
-    const auto changed = core::withoutEntry(currentLines(), entry, *services().culture);
+    const auto& s = services();
+    const std::string done =
+        semicolon == std::string::npos
+            ? core::fillIn(s.tr("Deleted {count} push-ups"), {{"count", count}})
+            : core::fillIn(s.tr("Deleted {count} push-ups at {time}"),
+                           {{"count", count}, {"time", line.substr(semicolon + 1)}});
+    const auto changed = core::withoutEntry(currentLines(), entry, *s.culture);
     try {
-        write(changed, "Deleted " + what);
+        write(changed, done, "Deleted " + what);
     } catch (...) {
         if (engine::Label* label = button.label()) label->setText(services().tr("Delete"));
         throw;

@@ -44,7 +44,9 @@ class DayEditor final : public engine::Controller {
     // The day's lines as they are on disk now, refused (said, and the rows shown afresh) when
     // they are no longer the lines the rows show: the day was recorded to meanwhile.
     [[nodiscard]] std::vector<std::string> currentLines();
-    void write(const std::vector<std::string>& lines, const std::string& done);
+    // `done` is the toast in the user's language, `logLine` the same in English.
+    void write(const std::vector<std::string>& lines, const std::string& done,
+               const std::string& logLine);
     void disarm();
 
     std::string path_;

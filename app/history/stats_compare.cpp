@@ -57,7 +57,8 @@ void StatsManager::showComparisonPhoto(std::size_t imageChild, const core::FileR
     } catch (const std::exception& e) {
         // The image and its date keep what they showed; the handler ends here, as any failure
         // ends it, after the user has been told.
-        ShowToast(*s.bridge, "The photo of " + dateText + " cannot be read");
+        ShowToast(*s.bridge,
+                  core::fillIn(s.tr("The photo of {date} cannot be read"), {{"date", dateText}}));
         throw std::runtime_error(file.fullPath.string() + ": " + e.what());
     }
     texture->apply();
@@ -99,12 +100,13 @@ void StatsManager::OnChangeBefore() {
     const int m = static_cast<int>(BeforeDropdown->options.size());
     if (b == m - 1) {
         BeforeDropdown->setValue(m - 2);
-        ShowToast(*services().bridge, "Can't choose most current image");
+        ShowToast(*services().bridge, services().tr("Can't choose most current image"));
         return;
     }
     if (b >= a) {
         // The drop-down keeps the refused date; the frame keeps the previous before photo.
-        ShowToast(*services().bridge, "Please choose a date that is before the After Date");
+        ShowToast(*services().bridge,
+                  services().tr("Please choose a date that is before the After Date"));
         return;
     }
     showComparisonPhoto(kBeforeImage, picFiles.at(static_cast<std::size_t>(b)), false);
@@ -115,12 +117,13 @@ void StatsManager::OnChangeAfter() {
     const int b = BeforeDropdown->value();
     if (a == 0) {
         AfterDropdown->setValue(1);
-        ShowToast(*services().bridge, "Can't choose oldest image");
+        ShowToast(*services().bridge, services().tr("Can't choose oldest image"));
         return;
     }
     if (a <= b) {
         AfterDropdown->setValue(b + 1);
-        ShowToast(*services().bridge, "Please choose a date that is after the Before Date");
+        ShowToast(*services().bridge,
+                  services().tr("Please choose a date that is after the Before Date"));
         return;
     }
     showComparisonPhoto(kAfterImage, picFiles.at(static_cast<std::size_t>(a)), true);

@@ -32,12 +32,16 @@ void StatsManager::ShowSelection(std::int32_t j) {
         total = core::recountedTotal(lines, *s.culture);
         totalText = recountedText(total);
     }
-    SelectedDayText->setText(SelectedDayText->text() + "\nTotal Pushups: " + totalText + "\n");
+    SelectedDayText->setText(SelectedDayText->text() + "\n" +
+                             core::fillIn(s.tr("Total Pushups: {total}"), {{"total", totalText}}) +
+                             "\n");
     if (lines.size() >= 2) {
         const auto sessions = static_cast<std::int32_t>(lines.size() - 1);
         const std::int32_t average = total / sessions;
-        SelectedDayText->setText(SelectedDayText->text() + "Average: " +
-                                 s.culture->formatInt(average) + " Pushups/Session\n");
+        SelectedDayText->setText(SelectedDayText->text() +
+                                 core::fillIn(s.tr("Average: {n} Pushups/Session"),
+                                              {{"n", s.culture->formatInt(average)}}) +
+                                 "\n");
         for (std::size_t k = 1; k < lines.size(); ++k) {
             const std::string& line = lines[k];
             const auto semicolon = line.find(';');
@@ -48,8 +52,11 @@ void StatsManager::ShowSelection(std::int32_t j) {
             // The time is the text up to a further ';', as a split at ';' gives it.
             const std::string rest = line.substr(semicolon + 1);
             const std::string time = rest.substr(0, rest.find(';'));
-            SelectedDayText->setText(SelectedDayText->text() + s.culture->formatInt(count) +
-                                     " pushups @ " + time + "\n");
+            SelectedDayText->setText(
+                SelectedDayText->text() +
+                core::fillIn(s.tr("{n} pushups @ {time}"),
+                             {{"n", s.culture->formatInt(count)}, {"time", time}}) +
+                "\n");
         }
     }
 

@@ -77,7 +77,7 @@ bool StatsManager::refuseWithoutPair() const {
     // be an empty frame that looks like a result.
     if (pics.size() >= 2) return false;
     services().log->log("no comparison: " + std::to_string(pics.size()) + " photos");
-    ShowToast(*services().bridge, "Take photos on two days to compare them");
+    ShowToast(*services().bridge, services().tr("Take photos on two days to compare them"));
     return true;
 }
 
@@ -95,7 +95,7 @@ void StatsManager::DownloadBeforeAfter() {
     }
     if (!folderProblem.empty()) {
         s.log->log("Could not save " + savepath + ": cannot make the folder: " + folderProblem);
-        ShowToast(*s.bridge, "Could not save " + savepath);
+        ShowToast(*s.bridge, core::fillIn(s.tr("Could not save {path}"), {{"path", savepath}}));
         return;
     }
     platform::TexturePtr texture = frameTexture();
@@ -117,10 +117,10 @@ engine::Routine StatsManager::SaveScreenshot(platform::TexturePtr texture, std::
         core::writeAllBytesAtomic(savepath, s.images->encodePng(*texture, false));
     } catch (const std::exception& e) {
         s.log->log("Could not save " + savepath + ": " + e.what());
-        ShowToast(*s.bridge, "Could not save " + savepath);
+        ShowToast(*s.bridge, core::fillIn(s.tr("Could not save {path}"), {{"path", savepath}}));
         co_return;
     }
-    ShowToast(*s.bridge, savepath + " Saved");
+    ShowToast(*s.bridge, core::fillIn(s.tr("{path} Saved"), {{"path", savepath}}));
     scanFile(savepath);
 }
 
@@ -140,7 +140,7 @@ engine::Routine StatsManager::ShareScreenshotInAndroid() {
         core::writeAllBytesAtomic(path, s.images->encodePng(*texture, false));
     } catch (const std::exception& e) {
         s.log->log("Could not write " + path + ": " + e.what());
-        ShowToast(*s.bridge, "Could not share the picture");
+        ShowToast(*s.bridge, s.tr("Could not share the picture"));
         co_return;
     }
     co_await engine::WaitForSeconds{0.5};

@@ -61,8 +61,7 @@ std::vector<std::string> StatsManager::listPics() const {
     fs::directory_iterator it(picspath, ec);
     if (ec) {
         // No Pics folder (or one that cannot be read) lists no photo; the days are still shown.
-        services().log->log("History: cannot list the photos in " + picspath + ": " +
-                            ec.message());
+        services().log->log("History: cannot list the photos in " + picspath + ": " + ec.message());
         return paths;
     }
     for (const auto& entry : it) paths.push_back(entry.path().string());
@@ -89,9 +88,8 @@ void StatsManager::PopulateUI() {
     thumbnails_.reset(UIContentTransform);
 
     const std::size_t n = Files.size();
-    UIContentTransform->rect.h = n <= kRowsInMinHeight
-                                     ? kMinContentHeight
-                                     : kRowPitch * static_cast<float>(n) + kFirstRowY;
+    UIContentTransform->rect.h =
+        n <= kRowsInMinHeight ? kMinContentHeight : kRowPitch * static_cast<float>(n) + kFirstRowY;
     if (auto* list = dynamic_cast<engine::ScrollRect*>(UIContentTransform->parent()))
         list->scrollTo(0);  // the newest day first
 
@@ -102,9 +100,7 @@ void StatsManager::PopulateUI() {
     thumbnails_.loadVisible(s);
 }
 
-namespace {
-constexpr std::string_view kTooLargeText = "This day's log is too large to read";
-}  // namespace
+namespace {}  // namespace
 
 void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     const auto& s = services();
@@ -148,10 +144,13 @@ void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     const std::size_t sessions = day.entries;
     auto& button = static_cast<engine::Button&>(entry);
     if (engine::Label* label = button.label())
-        label->setText(tooLarge ? date + "\t\t" + std::string(kTooLargeText)
-                                : date + "\t\t" +
-                                      s.culture->formatInt(static_cast<std::int64_t>(sessions)) +
-                                      " Sessions\t\t" + withPushups(total));
+        label->setText(
+            tooLarge ? date + "\t\t" + s.tr("This day's log is too large to read")
+                     : date + "\t\t" +
+                           core::fillIn(
+                               s.tr("{n} Sessions"),
+                               {{"n", s.culture->formatInt(static_cast<std::int64_t>(sessions))}}) +
+                           "\t\t" + withPushups(total));
     const auto index = static_cast<std::int32_t>(i);
     button.onClick.addListener([this, index] { ShowSelection(index); },
                                "StatsManager.ShowSelection");
@@ -176,17 +175,24 @@ std::optional<std::int32_t> StatsManager::recountedTotalOf(const core::FileRecor
     }
 }
 
-std::string StatsManager::recountedText(std::int32_t total) const {
-    return services().culture->formatInt(total) + std::string(kRecountedMark);
+std::string StatsManager::recountedMark() const {
+    return " " + services().tr("(recounted)");
 }
 
-std::string StatsManager::withPushups(const std::string& total) {
+std::string StatsManager::recountedText(std::int32_t total) const {
+    return services().culture->formatInt(total) + recountedMark();
+}
+
+std::string StatsManager::withPushups(const std::string& total) const {
+    const auto& s = services();
     // The mark follows the word: "12 Pushups (recounted)".
-    if (total == kUnreadableTotal) return total;
-    if (total.ends_with(kRecountedMark))
-        return total.substr(0, total.size() - kRecountedMark.size()) + " Pushups" +
-               std::string(kRecountedMark);
-    return total + " Pushups";
+    if (total == kUnreadableTotal) return s.tr("unreadable");
+    const std::string mark = recountedMark();
+    if (total.ends_with(mark))
+        return core::fillIn(s.tr("{n} Pushups"),
+                            {{"n", total.substr(0, total.size() - mark.size())}}) +
+               mark;
+    return core::fillIn(s.tr("{n} Pushups"), {{"n", total}});
 }
 
 void StatsManager::writeOverview(std::int64_t runningTotal) {
@@ -196,8 +202,9 @@ void StatsManager::writeOverview(std::int64_t runningTotal) {
     const std::int64_t days = (newest - oldest).micros / 86'400'000'000;
     OverviewText->setText(s.culture->monthDayYear(oldest) + " - " +
                           s.culture->monthDayYear(s.clock->localNow()) + "\n" +
-                          s.culture->formatInt(days) + " Days\nTotal Pushups: " +
-                          s.culture->formatGrouped(runningTotal));
+                          core::fillIn(s.tr("{days} Days\nTotal Pushups: {total}"),
+                                       {{"days", s.culture->formatInt(days)},
+                                        {"total", s.culture->formatGrouped(runningTotal)}}));
 }
 
 }  // namespace pm::app

@@ -112,11 +112,11 @@ class StatsManager final : public engine::Controller {
     [[nodiscard]] std::vector<std::string> listPics() const;
     // A day whose total line does not read shows the total of its entries, marked; nothing
     // when even the entries cannot be read (logged).
-    static constexpr std::string_view kRecountedMark = " (recounted)";
     static constexpr const char* kUnreadableTotal = "unreadable";
+    [[nodiscard]] std::string recountedMark() const;
     [[nodiscard]] std::optional<std::int32_t> recountedTotalOf(const core::FileRecord& file) const;
     [[nodiscard]] std::string recountedText(std::int32_t total) const;
-    [[nodiscard]] static std::string withPushups(const std::string& total);
+    [[nodiscard]] std::string withPushups(const std::string& total) const;
     // Says what is missing and returns true when there are not two photos to compare.
     bool refuseWithoutPair() const;
     void makeEntry(std::size_t i, std::int64_t& runningTotal);

@@ -177,8 +177,9 @@ void CameraScript::rotate() {
     rotatebutton->setInteractable(false);
     schedule("ReEnableRotateButton", kRotateRest);
     // The preview keeps the turn for this run either way; the user learns it will not return.
-    storeOrSay("turn of the camera",
-               [&] { services().prefs->setFloat(std::string(core::prefs::kPreviewRotation), rot); });
+    storeOrSay(core::translatable("The turn of the camera was not stored"), [&] {
+        services().prefs->setFloat(std::string(core::prefs::kPreviewRotation), rot);
+    });
 }
 
 void CameraScript::ReEnableRotateButton() {
@@ -227,7 +228,7 @@ void CameraScript::TakePic() {
     }
     back->setShown(false);
     a->stop();
-    storeOrSay("camera choice",
+    storeOrSay(core::translatable("The camera choice was not stored"),
                [&] { s.prefs->setInt(std::string(core::prefs::kDeviceId), DeviceID); });
 }
 
@@ -236,16 +237,19 @@ void CameraScript::TurnOffCamera() {
     if (playing()) a->stop();
 }
 
+// `text` is the English toast; the user reads its translation.
 void CameraScript::toast(const std::string& text) const {
-    ShowToast(*services().bridge, text);
+    ShowToast(*services().bridge, services().tr(text));
 }
 
-void CameraScript::storeOrSay(const std::string& what, const std::function<void()>& store) const {
+// `failure` is the English toast, as for toast(); the log keeps it in English.
+void CameraScript::storeOrSay(const std::string& failure,
+                              const std::function<void()>& store) const {
     try {
         store();
     } catch (const std::exception& e) {
-        toast("The " + what + " was not stored (" + core::reasonOf(e) + ")");
-        services().log->log("The " + what + " was not stored: " + e.what());
+        ShowToast(*services().bridge, services().tr(failure) + " (" + core::reasonOf(e) + ")");
+        services().log->log(failure + ": " + e.what());
     }
 }
 

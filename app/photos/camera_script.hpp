@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.hpp"
+#include "core/message_catalog.hpp"
 #include "engine/controller.hpp"
 #include "engine/widgets.hpp"
+#include "platform/camera.hpp"
 #include "platform/texture.hpp"
 
 namespace pm::app {
@@ -27,10 +28,13 @@ class CameraScript final : public engine::Controller {
     static constexpr double kRotateRest = 0.5;
 
     // The toasts of the camera view. The photo buttons' own navigation says nothing.
-    static constexpr const char* kNoPermissionToast = "Camera access was not granted";
-    static constexpr const char* kNoCameraToast = "No camera found";
-    static constexpr const char* kNotStartedToast = "The camera could not be started";
-    static constexpr const char* kNotSavedToast = "The photo could not be saved";
+    static constexpr const char* kNoPermissionToast =
+        core::translatable("Camera access was not granted");
+    static constexpr const char* kNoCameraToast = core::translatable("No camera found");
+    static constexpr const char* kNotStartedToast =
+        core::translatable("The camera could not be started");
+    static constexpr const char* kNotSavedToast =
+        core::translatable("The photo could not be saved");
 
     void describe(engine::Description& d) override;
     void start() override;
@@ -84,7 +88,7 @@ class CameraScript final : public engine::Controller {
     void sayNotStarted();
     void toast(const std::string& text) const;
     // A preference the camera view can do without: a failed store is said, not fatal.
-    void storeOrSay(const std::string& what, const std::function<void()>& store) const;
+    void storeOrSay(const std::string& failure, const std::function<void()>& store) const;
 };
 
 }  // namespace pm::app

@@ -16,7 +16,7 @@ void Main::SavePic(std::span<const std::uint8_t> b, float r) {
     // A Pics folder lost since the first start is made again rather than refusing every photo.
     core::createPrivateFolders(PicsFolderPath);
     core::writeAllBytesAtomic(core::photoPath(PicsFolderPath, dateString), b);
-    storeOptional("photo's turn",
+    storeOptional(core::translatable("The photo's turn was not stored"),
                   [&] { services().prefs->setFloat(core::photoRotationKey(dateString), r); });
     UpdateTodayPic();
 }

@@ -70,7 +70,8 @@ void Progress::OnWindowChanged() {
 }
 
 std::string Progress::daysText(int days) const {
-    return services().culture->formatInt(days) + (days == 1 ? " day" : " days");
+    return core::fillIn(services().tr("{n} day", "{n} days", static_cast<std::uint64_t>(days)),
+                        {{"n", services().culture->formatInt(days)}});
 }
 
 std::string Progress::dateText(core::DayNumber day) const {
@@ -89,7 +90,8 @@ void Progress::PopulateChart() {
         days = core::readDailyTotals(core::dataFolderPath(s.paths.dataRoot.string()), culture);
     } catch (const std::exception& e) {
         // The chart is drawn empty rather than left showing an older state as if current.
-        ShowToast(*s.bridge, "The day logs could not be read (" + core::reasonOf(e) + ")");
+        ShowToast(*s.bridge, core::fillIn(s.tr("The day logs could not be read ({reason})"),
+                                          {{"reason", core::reasonOf(e)}}));
         s.log->log(std::string("progress: ") + e.what());
     }
     const std::int32_t goal = storedDailyGoal(*s.prefs);
@@ -103,20 +105,25 @@ void Progress::PopulateChart() {
     };
     std::int64_t windowTotal = 0;
     for (const auto& total : summary.window) windowTotal += total.value_or(0);
-    WindowTotalText->setText(grouped(windowTotal) + " pushups in the last " + daysText(windowDays));
+    WindowTotalText->setText(
+        core::fillIn(s.tr("{total} pushups in the last {days}"),
+                     {{"total", grouped(windowTotal)}, {"days", daysText(windowDays)}}));
     FirstDateText->setText(dateText(summary.firstDay));
     LastDateText->setText(dateText(today));
-    CurrentStreakText->setText("Current streak: " + daysText(summary.currentStreak));
-    BestStreakText->setText("Best streak: " + daysText(summary.bestStreak));
-    BestDayText->setText(summary.bestDay ? "Best day: " + grouped(summary.bestDay->total) +
-                                               " on " + dateText(summary.bestDay->day)
-                                         : "Best day: none yet");
+    CurrentStreakText->setText(
+        core::fillIn(s.tr("Current streak: {days}"), {{"days", daysText(summary.currentStreak)}}));
+    BestStreakText->setText(
+        core::fillIn(s.tr("Best streak: {days}"), {{"days", daysText(summary.bestStreak)}}));
+    BestDayText->setText(summary.bestDay ? core::fillIn(s.tr("Best day: {total} on {date}"),
+                                                        {{"total", grouped(summary.bestDay->total)},
+                                                         {"date", dateText(summary.bestDay->day)}})
+                                         : s.tr("Best day: none yet"));
     const auto bad = days.unreadable.size();
-    NoticeText->setText(bad == 0 ? ""
-                        : bad == 1
-                            ? "1 day could not be read and is left out"
-                            : culture.formatInt(static_cast<std::int64_t>(bad)) +
-                                  " days could not be read and are left out");
+    NoticeText->setText(
+        bad == 0 ? ""
+                 : core::fillIn(s.tr("{n} day could not be read and is left out",
+                                     "{n} days could not be read and are left out", bad),
+                                {{"n", culture.formatInt(static_cast<std::int64_t>(bad))}}));
     if (bad) s.log->log("progress: unreadable day logs left out: " + std::to_string(bad));
 }
 
@@ -146,7 +153,8 @@ void Progress::layOutBars(const core::ProgressSummary& summary, double scale, st
     const float goalY = Bars->rect.y + height * static_cast<float>(1.0 - goal / scale);
     GoalLine->rect.y = goalY - GoalLine->rect.h / 2;
     // The legend stays at the top: beside the line it would cover the bars that pass the goal.
-    GoalText->setText("Goal " + services().culture->formatGrouped(goal));
+    GoalText->setText(
+        core::fillIn(services().tr("Goal {n}"), {{"n", services().culture->formatGrouped(goal)}}));
 }
 
 void Progress::MakeTimeLapse() {
@@ -172,13 +180,15 @@ engine::Routine Progress::timeLapse() {
         photos = listDailyPhotos(core::picsFolderPath(s.paths.dataRoot.string()));
     } catch (const std::exception& e) {
         s.log->log(std::string("time-lapse: ") + e.what());
-        ShowToast(*s.bridge, "The time-lapse was not made: the photos could not be read (" +
-                                 core::reasonOf(e) + ")");
+        ShowToast(*s.bridge,
+                  core::fillIn(
+                      s.tr("The time-lapse was not made: the photos could not be read ({reason})"),
+                      {{"reason", core::reasonOf(e)}}));
         finish("");
         co_return;
     }
     if (photos.empty()) {
-        ShowToast(*s.bridge, "No daily photos yet: take one from the home screen first");
+        ShowToast(*s.bridge, s.tr("No daily photos yet: take one from the home screen first"));
         finish("");
         co_return;
     }
@@ -188,8 +198,10 @@ engine::Routine Progress::timeLapse() {
     constexpr float kPassShare = 0.45f;
     const auto count = static_cast<float>(photos.size());
     const auto of = [&](std::size_t i) {
-        return s.culture->formatInt(static_cast<std::int64_t>(i + 1)) + " of " +
-               s.culture->formatInt(static_cast<std::int64_t>(photos.size()));
+        return core::fillIn(
+            s.tr("{done} of {all}"),
+            {{"done", s.culture->formatInt(static_cast<std::int64_t>(i + 1))},
+             {"all", s.culture->formatInt(static_cast<std::int64_t>(photos.size()))}});
     };
     // A photo as the builder takes it; throws when it cannot be read.
     std::vector<std::uint8_t> pixels;
@@ -212,7 +224,7 @@ engine::Routine Progress::timeLapse() {
     TimeLapseBar->setShown(true);
     for (std::size_t i = 0; i < photos.size(); ++i) {
         TimeLapseBar->setFillAmount(kPassShare * static_cast<float>(i) / count);
-        TimeLapseText->setText("Colours of photo " + of(i));
+        TimeLapseText->setText(core::fillIn(s.tr("Colours of photo {i}"), {{"i", of(i)}}));
         co_await engine::WaitForEndOfFrame{};
         try {
             builder.addToPalette(load(photos[i]));
@@ -224,11 +236,11 @@ engine::Routine Progress::timeLapse() {
     }
     if (builder.photosInPalette() == 0) {
         TimeLapseBar->setShown(false);
-        ShowToast(*s.bridge, "The time-lapse was not made: none of the photos could be read");
+        ShowToast(*s.bridge, s.tr("The time-lapse was not made: none of the photos could be read"));
         finish("");
         co_return;
     }
-    TimeLapseText->setText("Choosing the colours...");
+    TimeLapseText->setText(s.tr("Choosing the colours..."));
     while (!builder.choosePalette()) {
         TimeLapseBar->setFillAmount(kPassShare + (0.5f - kPassShare) * builder.paletteProgress());
         co_await engine::WaitForEndOfFrame{};
@@ -246,7 +258,7 @@ engine::Routine Progress::timeLapse() {
                 continue;
             }
             TimeLapseBar->setFillAmount(0.5f + kPassShare * static_cast<float>(i) / count);
-            TimeLapseText->setText("Frame " + of(i));
+            TimeLapseText->setText(core::fillIn(s.tr("Frame {i}"), {{"i", of(i)}}));
             co_await engine::WaitForEndOfFrame{};
             std::optional<TimeLapsePhoto> photo;
             try {
@@ -261,14 +273,15 @@ engine::Routine Progress::timeLapse() {
             builder.addFrame(*photo);
         }
         TimeLapseBar->setFillAmount(0.5f + kPassShare);
-        TimeLapseText->setText("Writing the GIF...");
+        TimeLapseText->setText(s.tr("Writing the GIF..."));
         co_await engine::WaitForEndOfFrame{};
         if (builder.frameCount() == 0) throw std::runtime_error("none of the photos could be read");
         builder.finish();
     } catch (const std::exception& e) {
         TimeLapseBar->setShown(false);
         s.log->log(std::string("time-lapse not written: ") + e.what());
-        ShowToast(*s.bridge, "The time-lapse was not saved (" + core::reasonOf(e) + ")");
+        ShowToast(*s.bridge, core::fillIn(s.tr("The time-lapse was not saved ({reason})"),
+                                          {{"reason", core::reasonOf(e)}}));
         finish("");
         co_return;
     }
@@ -277,13 +290,14 @@ engine::Routine Progress::timeLapse() {
     lastTimeLapse_ = path;
     s.log->log("time-lapse written to " + path.string() + " (" + std::to_string(frames) +
                " frames)");
-    std::string text = "Time-lapse saved as " + path.string();
+    std::string text = core::fillIn(s.tr("Time-lapse saved as {path}"), {{"path", path.string()}});
     if (skipped)
-        text += skipped == 1 ? " (1 photo could not be read)"
-                             : " (" + std::to_string(skipped) + " photos could not be read)";
+        text += core::fillIn(
+            s.tr(" ({n} photo could not be read)", " ({n} photos could not be read)", skipped),
+            {{"n", std::to_string(skipped)}});
     ShowToast(*s.bridge, text);
-    finish(s.culture->formatInt(static_cast<std::int64_t>(frames)) +
-           (frames == 1 ? " frame" : " frames"));
+    finish(core::fillIn(s.tr("{n} frame", "{n} frames", frames),
+                        {{"n", s.culture->formatInt(static_cast<std::int64_t>(frames))}}));
     // Only while the view is shown: leaving it stopped playing.
     if (enabled()) {
         TimeLapsePanel->setShown(true);
@@ -294,12 +308,12 @@ engine::Routine Progress::timeLapse() {
 void Progress::ShareTimeLapse() {
     const auto& s = services();
     if (!lastTimeLapse_ || !std::filesystem::exists(*lastTimeLapse_)) {
-        ShowToast(*s.bridge, "Make a time-lapse first");
+        ShowToast(*s.bridge, s.tr("Make a time-lapse first"));
         return;
     }
     // The same subject, text and link as a shared comparison.
-    s.share->share({*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT,
-                    PRESSMARK_SHARE_LINK});
+    s.share->share(
+        {*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT, PRESSMARK_SHARE_LINK});
 }
 
 void Progress::ToggleTimeLapsePlay() {

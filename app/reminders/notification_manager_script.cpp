@@ -5,6 +5,7 @@
 
 #include "app/history/show_toast.hpp"
 #include "core/file_io.hpp"
+#include "core/message_catalog.hpp"
 #include "core/reminder_settings.hpp"
 
 namespace pm::app {
@@ -12,20 +13,22 @@ namespace pm::app {
 namespace {
 
 // Settings of the build.
-constexpr const char* kReminderTitle = "Pressmark";
+constexpr const char* kReminderTitle = core::translatable("Pressmark");
 constexpr const char* kReminderIcon = "icon_0";
 constexpr const char* kChannelId = "1";
 
+// English, as the log keeps them; the toast shows the translation.
 constexpr const char* kUnreadableToast =
-    "Your reminder settings could not be read. Choose them again to save them.";
-constexpr const char* kUnsavedToast = "Your reminder settings could not be saved.";
+    core::translatable("Your reminder settings could not be read. Choose them again to save them.");
+constexpr const char* kUnsavedToast =
+    core::translatable("Your reminder settings could not be saved.");
 
-platform::NotificationChannel defaultChannel() {
+platform::NotificationChannel defaultChannel(const platform::Services& s) {
     platform::NotificationChannel c;
     c.id = kChannelId;
-    c.name = "Default Channel";
+    c.name = s.tr("Default Channel");
     c.importance = platform::kImportanceHigh;
-    c.description = "Generic notifications";
+    c.description = s.tr("Generic notifications");
     c.lockScreenVisibility = platform::LockScreenVisibility::Public;
     c.canBypassDnd = false;
     c.canShowBadge = true;
@@ -65,7 +68,7 @@ void NotificationManagerScript::start() {
         services().paths.dataRoot.string() + "/" + std::string(core::kReminderSettingsFileName);
     auto& notifications = *services().notifications;
     notifications.initialize();
-    a = defaultChannel();
+    a = defaultChannel(services());
     notifications.registerChannel(a);
 
     if (std::filesystem::exists(NotificationSettingsFilePath)) {
@@ -135,7 +138,7 @@ platform::RepeatingNotification NotificationManagerScript::buildReminder() const
                                 std::to_string(ReminderMinutesIndex));
     const std::int64_t minutes = MinutesList[static_cast<std::size_t>(ReminderMinutesIndex)];
     platform::RepeatingNotification n;
-    n.title = kReminderTitle;
+    n.title = services().tr(kReminderTitle);
     n.text = ReminderTextDropdown->caption() ? ReminderTextDropdown->caption()->text() : "";
     n.fireTime = services().clock->localNow().plusMicros(minutes * 60'000'000);
     n.repeatIntervalSeconds = static_cast<double>(minutes) * 60.0;
@@ -198,7 +201,7 @@ void NotificationManagerScript::setDropdownsInteractable(bool interactable) {
 
 void NotificationManagerScript::sayFailure(const std::string& toast, const std::string& logLine) {
     services().log->log("Reminders: " + logLine);
-    ShowToast(*services().bridge, toast);
+    ShowToast(*services().bridge, services().tr(toast));
 }
 
 }  // namespace pm::app

@@ -68,7 +68,8 @@ void Main::StartCountdown() {
     bool storeFailed = false;
     const auto remember = [&](const std::string& key, int value) {
         if (!storeFailed)
-            storeFailed = !storeOptional("session mode", [&] { s.prefs->setInt(key, value); });
+            storeFailed = !storeOptional(core::translatable("The session mode was not stored"),
+                                         [&] { s.prefs->setInt(key, value); });
     };
     if (MetronomeToggle->isOn()) {
         remember(metronomeKey, 1);
