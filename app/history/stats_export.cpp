@@ -9,13 +9,10 @@
 
 #include "app/history/show_toast.hpp"
 #include "app/history/stats_manager.hpp"
+#include "app/over_app/share_request.hpp"
 #include "core/export_names.hpp"
 #include "core/file_io.hpp"
 #include "engine/placement.hpp"
-
-#ifndef PRESSMARK_SHARE_SUBJECT
-#error "the build gives the share subject, text and link (app/CMakeLists.txt)"
-#endif
 
 namespace pm::app {
 
@@ -144,7 +141,7 @@ engine::Routine StatsManager::ShareScreenshotInAndroid() {
         co_return;
     }
     co_await engine::WaitForSeconds{0.5};
-    s.share->share({path, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT, PRESSMARK_SHARE_LINK});
+    s.share->share(shareRequestFor(s, path));
     co_await engine::WaitUntil{[this] { return isFocus; }};
 }
 

@@ -7,6 +7,7 @@
 
 #include "app/daily_log/goal_prefs.hpp"
 #include "app/history/show_toast.hpp"
+#include "app/over_app/share_request.hpp"
 #include "app/progress/time_lapse.hpp"
 #include "core/day_key.hpp"
 #include "core/day_log.hpp"
@@ -312,8 +313,7 @@ void Progress::ShareTimeLapse() {
         return;
     }
     // The same subject, text and link as a shared comparison.
-    s.share->share(
-        {*lastTimeLapse_, PRESSMARK_SHARE_SUBJECT, PRESSMARK_SHARE_TEXT, PRESSMARK_SHARE_LINK});
+    s.share->share(shareRequestFor(s, *lastTimeLapse_));
 }
 
 void Progress::ToggleTimeLapsePlay() {
