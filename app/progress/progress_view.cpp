@@ -106,9 +106,10 @@ void Progress::PopulateChart() {
     };
     std::int64_t windowTotal = 0;
     for (const auto& total : summary.window) windowTotal += total.value_or(0);
-    WindowTotalText->setText(
-        core::fillIn(s.tr("{total} pushups in the last {days}"),
-                     {{"total", grouped(windowTotal)}, {"days", daysText(windowDays)}}));
+    WindowTotalText->setText(core::fillIn(
+        s.tr("{total} pushups in the last {n} day", "{total} pushups in the last {n} days",
+             static_cast<std::uint64_t>(windowDays)),
+        {{"total", grouped(windowTotal)}, {"n", culture.formatInt(windowDays)}}));
     FirstDateText->setText(dateText(summary.firstDay));
     LastDateText->setText(dateText(today));
     CurrentStreakText->setText(
