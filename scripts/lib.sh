@@ -11,6 +11,15 @@ PRESSMARK_PACKAGES=(
 
 pressmark_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 
+# The browser build (scripts/web, scripts/test --web): Debian's emscripten and the JS optimizer's
+# parser, the fonts and PNG code it compiles in, and Chromium for the browser tests.
+PRESSMARK_WEB_PACKAGES=(
+  cmake ninja-build emscripten node-acorn nlohmann-json3-dev libstb-dev fonts-dejavu-web chromium
+  gettext googletest
+)
+command -v node >/dev/null 2>&1 || PRESSMARK_WEB_PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PRESSMARK_WEB_PACKAGES+=(npm)
+
 # The second compiler's build and the fuzz targets need these as well.
 PRESSMARK_CLANG_PACKAGES=(clang-14 libclang-rt-14-dev)
 
@@ -19,7 +28,9 @@ PRESSMARK_CLANG_PACKAGES=(clang-14 libclang-rt-14-dev)
 pressmark_install_deps() {
   local missing=()
   local p
-  for p in "${PRESSMARK_PACKAGES[@]}" "$@"; do
+  local wanted=("${PRESSMARK_PACKAGES[@]}")
+  [[ ${PRESSMARK_ONLY_WEB:-} == 1 ]] && wanted=("${PRESSMARK_WEB_PACKAGES[@]}")
+  for p in "${wanted[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   ((${#missing[@]} == 0)) && return 0
@@ -41,4 +52,23 @@ pressmark_build() {
   root=$(pressmark_root)
   cmake -S "$root" --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+}
+
+# Builds the browser form into build/web/site. emscripten's JS optimizer finds Debian's acorn
+# through NODE_PATH when the node on PATH is not Debian's own.
+pressmark_build_web() {
+  local root
+  root=$(pressmark_root)
+  export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+  cmake -S "$root" --preset web >/dev/null
+  cmake --build --preset web -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+}
+
+# The browser tests' packages (puppeteer-core, as the lockfile pins it; it brings no browser).
+pressmark_web_test_deps() {
+  local dir
+  dir=$(pressmark_root)/tests/web
+  if [[ ! -d $dir/node_modules/puppeteer-core ]]; then
+    (cd "$dir" && npm ci --no-audit --no-fund --ignore-scripts)
+  fi
 }

@@ -1,10 +1,14 @@
 #include "platform/common/culture_numbers.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "core/culture_formats.hpp"
@@ -12,6 +16,33 @@
 
 namespace pm::platform {
 namespace {
+
+#if defined(__EMSCRIPTEN__)
+// emscripten's libc++ has no floating-point from_chars or to_chars; its C library reads and
+// writes the "C" locale only, so strtod and "%.7g" give the same texts.
+template <typename T>
+std::from_chars_result fromChars(const char* first, const char* last, T& value) {
+    const std::string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    T read{};
+    if constexpr (std::is_same_v<T, float>)
+        read = std::strtof(text.c_str(), &end);
+    else
+        read = std::strtod(text.c_str(), &end);
+    const auto* stop = first + (end - text.c_str());
+    if (stop == first) return {first, std::errc::invalid_argument};
+    if (errno == ERANGE && (read == 0 || std::isinf(read)))
+        return {stop, std::errc::result_out_of_range};
+    value = read;
+    return {stop, std::errc()};
+}
+#else
+template <typename T>
+std::from_chars_result fromChars(const char* first, const char* last, T& value) {
+    return std::from_chars(first, last, value);
+}
+#endif
 
 // The white space the platform's number parsers skip around a number.
 bool isWhite(char c) {
@@ -180,7 +211,7 @@ T toFloating(const Scanned& s, std::string_view text) {
     if (!s.fraction.empty()) ascii += "." + s.fraction;
     if (!s.exponent.empty()) ascii += (s.exponentNegative ? "e-" : "e") + s.exponent;
     T value{};
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    const auto [end, error] = fromChars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error == std::errc::result_out_of_range) {
         if (magnitude(s) > 0) notA("a number in range", text);
         return s.negative ? -T{0} : T{0};
@@ -243,9 +274,14 @@ std::string CultureNumbers::formatFloat(float value) const {
     if (std::isinf(value)) return value < 0 ? minusSign + "Infinity" : "Infinity";
     if (value == 0.0f) return "0";
     char buffer[32];
+#if defined(__EMSCRIPTEN__)
+    std::string text(buffer, static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%.7g",
+                                                                    static_cast<double>(value))));
+#else
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     std::string text(buffer, result.ptr);
+#endif
     for (char& c : text)
         if (c == 'e') c = 'E';
     text = replaceAll(std::move(text), '.', decimalSeparator);

@@ -66,13 +66,15 @@ check(platform/sdl_render core/ platform/ engine/ platform/sdl_render/)
 check(platform/null_render core/ platform/ engine/)
 check(platform/desktop core/ platform/ engine/ platform/common/ platform/sdl_render/
       platform/desktop/)
+# The browser's services.
+check(platform/web core/ platform/ engine/ platform/common/ platform/web/)
 foreach(folder daily_log session photos history reminders intro_ads gif_sample texts)
   check(app/${folder} core/ gif/ platform/ engine/ app/)
 endforeach()
 check_top(app core/ gif/ platform/ engine/ app/)
 # Tests and benchmarks do not borrow each other's files.
 set(everything core/ gif/ platform/ engine/ platform/common/ platform/headless/
-    platform/sdl_render/ platform/desktop/ app/)
+    platform/sdl_render/ platform/desktop/ platform/web/ app/)
 check(tests ${everything} tests/ local)
 check(bench ${everything} bench/ local)
 

@@ -93,6 +93,7 @@ TEST(CultureNames, UnusableNamesThrow) {
     EXPECT_EQ(IcuCulture("de_DE").shortDate({2021, 3, 5}), "05.03.2021");
 }
 
+#if !defined(__EMSCRIPTEN__)  // the desktop's names; the browser has navigator.languages
 TEST(CultureNames, FromLocaleNameTable) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"de_DE.UTF-8", "de-DE"},
@@ -110,6 +111,7 @@ TEST(CultureNames, FromLocaleNameTable) {
     for (const auto& [locale, expected] : cases)
         EXPECT_EQ(cultureFromLocaleName(locale), expected) << "'" << locale << "'";
 }
+#endif
 
 // A name ICU has no data for would silently give its root formats: the desktop refuses it.
 TEST(CultureNames, KnownCulturesTable) {
@@ -122,6 +124,7 @@ TEST(CultureNames, KnownCulturesTable) {
         EXPECT_EQ(isKnownCulture(name), known) << "'" << name << "'";
 }
 
+#if !defined(__EMSCRIPTEN__)
 // Sets or clears an environment variable for one scope.
 class ScopedEnv {
   public:
@@ -163,6 +166,7 @@ TEST(CultureNames, FromEnvironmentPrefersLcAllOverLang) {
         EXPECT_EQ(cultureFromEnvironment(), "en-US");
     }
 }
+#endif
 
 }  // namespace
 }  // namespace pm::platform

@@ -3,7 +3,16 @@
 #include <memory>
 #include <string>
 
+#if defined(__EMSCRIPTEN__)
+// The browser build runs the same tables against the browser's culture (in node's V8).
+#include "platform/web/intl_culture.hpp"
+namespace pm::platform {
+using IcuCulture = web::IntlCulture;
+using web::isKnownCulture;
+}  // namespace pm::platform
+#else
 #include "platform/common/icu_culture.hpp"
+#endif
 
 namespace pm::platform::test {
 
