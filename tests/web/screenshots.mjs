@@ -82,8 +82,13 @@ try {
   await app.page.goto(`${app.origin}/`, {waitUntil: 'load'});
   await app.waitForStart();
   await app.waitFor('Intro', (p) => !p.shown, 'the intro to go');
-  await settle(1500);
+  await app.waitShown('@AdBanner');
+  await settle(500);
   await shot('home_ads');
+  await app.waitFor('Home/RemoveWatermarkButton', (p) => p.tap.problem === '', 'the reward offer');
+  await app.tap('Home/RemoveWatermarkButton');
+  await app.waitShown('@AdRewarded');
+  await shot('ad_rewarded');
 } finally {
   await app.close();
 }
