@@ -58,6 +58,18 @@ test('?culture= sets the culture; one the browser does not know is said and en-U
   }
 });
 
+test('the texts follow ?language= or the browser\'s first language', async () => {
+  const cases = [
+    {query: '?noads&language=de-DE', text: 'Liegestütze!'},
+    {query: '?noads&language=fr', text: 'Des pompes !'},
+    {query: '?noads', text: 'Do pushups!'},  // the test browser's language is English
+  ];
+  for (const c of cases) {
+    await app.open(c.query);
+    assert.equal((await app.probe('Home/DoPushupsButton/Label')).text, c.text, c.query);
+  }
+});
+
 test('the manifest has no installability errors', async () => {
   await app.open('?noads');
   const cdp = await app.page.createCDPSession();
