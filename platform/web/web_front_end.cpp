@@ -70,7 +70,7 @@ void WebFrontEnd::schedule() {
 double WebFrontEnd::nextRedraw() const {
     // A toast fades on every frame.
     if (!toasts_.empty()) return clock_.monotonic();
-    double next = redrawDue_;
+    double next = std::numeric_limits<double>::infinity();
     const engine::InteractionState& state = engine_.interaction().state();
     if (state.editing) {
         const double period = engine::Painter::kCaretBlink;
@@ -101,7 +101,6 @@ void WebFrontEnd::draw() {
     const double now = clock_.monotonic();
     redraw_ = engine_.scene().takeChanged() || nextRedraw() <= now || fullRedraw_;
     if (!redraw_) return;
-    redrawDue_ = std::numeric_limits<double>::infinity();
     engine::InteractionState state = engine_.interaction().state();
     state.now = now;
     scene_ = painter_.paint(engine_.scene(), state);

@@ -73,7 +73,6 @@ class WebFrontEnd {
     bool editing_ = false;
     bool firstDraw_ = true;
     std::string lastToast_;
-    double redrawDue_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace pm::platform::web
