@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace pm::gif {
 
@@ -38,7 +38,10 @@ class NearestColour {
             const float dr = fr - r_[k], dg = fg - g_[k], db = fb - b_[k];
             // A distance of at most 3 x 1020^2 is a float whose bits, as an integer, keep its
             // order; the lowest eight bits (a part in 2^15 of it) give way to the index.
-            const auto bits = std::bit_cast<std::int32_t>(dr * dr + dg * dg + db * db);
+            // memcpy, not bit_cast, which not every library of the forms has; same code.
+            const float distance = dr * dr + dg * dg + db * db;
+            std::int32_t bits;
+            std::memcpy(&bits, &distance, sizeof bits);
             best = std::min(best, (bits & ~0xFF) | static_cast<std::int32_t>(k));
         }
         return static_cast<std::uint32_t>(best) & 0xFFu;

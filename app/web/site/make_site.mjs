@@ -14,7 +14,7 @@ for (const font of ['DejaVuSans.woff', 'DejaVuSans-Bold.woff']) {
   copyFileSync(join(fonts, font), join(site, 'fonts', font));
 }
 for (const size of [256, 512]) {
-  copyFileSync(join(icons, `${size}x${size}`, 'apps', 'pressmark.png'),
+  copyFileSync(join(icons, `${size}x${size}`, 'apps', 'org.pressmark.Pressmark.png'),
                join(site, 'icons', `pressmark-${size}.png`));
 }
 
