@@ -30,6 +30,8 @@ test('a count entered by touch survives a reload', async () => {
 });
 
 test('a metronome session runs and ends with its entry saved', async () => {
+  // Every launch, the reload before this too, types the intro over home first.
+  await app.waitFor('Intro', (p) => !p.shown, 'the intro to go');
   const before = Number((await readData(app, 'Data/' + dayKey(0))).split('\n')[0] || 0);
   await app.tap('Home/TempoButton');
   const toggle = await app.probe('Tempo/MetronomeToggle');

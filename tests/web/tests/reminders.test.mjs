@@ -21,7 +21,7 @@ test('the first run\'s reminder is shown through the service worker', async () =
   await app.page.waitForFunction(() => Module.pm.notify.shown.length > 0, {timeout: 10000});
   const shown = await app.page.evaluate(() => Module.pm.notify.shown[0]);
   assert.equal(shown.title, 'Pressmark');
-  assert.equal(shown.body, 'Time for your push-ups!');
+  assert.equal(shown.body, 'Time for your pushups!');
   const listed = await app.page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     for (let i = 0; i < 50; i++) {
@@ -31,7 +31,7 @@ test('the first run\'s reminder is shown through the service worker', async () =
     }
     return [];
   });
-  assert.deepEqual(listed.slice(0, 1), ['Pressmark: Time for your push-ups!']);
+  assert.deepEqual(listed.slice(0, 1), ['Pressmark: Time for your pushups!']);
 });
 
 test('the Reminders view says a closed page gets none; turning them off cancels them', async () => {
