@@ -7,8 +7,8 @@ Module.pm.files = {
   blobOf(path) {
     const bytes = FS.readFile(path);
     const name = path.split('/').pop();
-    const type = name.endsWith('.png') ? 'image/png' : name.endsWith('.gif') ? 'image/gif'
-                                                                          : 'application/octet-stream';
+    const types = {png: 'image/png', gif: 'image/gif', zip: 'application/zip', csv: 'text/csv'};
+    const type = types[name.split('.').pop()] || 'application/octet-stream';
     return {name, type, blob: new Blob([bytes], {type})};
   },
   download(path) {
