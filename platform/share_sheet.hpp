@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -33,6 +34,21 @@ class ShareSheet {
     [[nodiscard]] virtual bool copy(const std::string& text) {
         (void)text;
         return false;
+    }
+
+    // A form whose files the user cannot reach from outside the app (a browser's) lets the user
+    // pick a file of the device instead. `accept` lists the types as a file chooser takes them
+    // (".zip,application/zip"); a file over `maxBytes` is refused and said by the form. A copy
+    // of the chosen file arrives in `folder` and `picked` gets its path on the UI thread; a
+    // cancelled pick calls nothing. Forms whose folders the user sees have no picker.
+    using Picked = std::function<void(const std::filesystem::path&)>;
+    [[nodiscard]] virtual bool canPick() const { return false; }
+    virtual void pick(const std::string& accept, std::uintmax_t maxBytes,
+                      const std::filesystem::path& folder, Picked picked) {
+        (void)accept;
+        (void)maxBytes;
+        (void)folder;
+        (void)picked;
     }
 
   protected:

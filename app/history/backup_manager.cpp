@@ -70,8 +70,12 @@ void BackupManager::setBusy(bool busy) {
     busy_ = busy;
     MakeBackupButton->setInteractable(!busy);
     ExportCsvButton->setInteractable(!busy);
-    RestoreButton->setInteractable(!busy && !backups_.empty());
+    RestoreButton->setInteractable(!busy && canRestore());
     BackupDropdown->setInteractable(!busy);
+}
+
+bool BackupManager::canRestore() const {
+    return !backups_.empty() || services().share->canPick();
 }
 
 void BackupManager::say(const std::string& text, const std::string& logLine,
@@ -104,11 +108,14 @@ void BackupManager::ListBackups() {
         services().log->log("backup: cannot list " + services().paths.gallery.string() + ": " +
                             e.what());
     }
-    if (names.empty()) names.push_back(services().tr("No backup in the pictures folder"));
+    if (services().share->canPick())
+        names.push_back(services().tr("A backup file from this device"));
+    else if (names.empty())
+        names.push_back(services().tr("No backup in the pictures folder"));
     BackupDropdown->options = names;
     BackupDropdown->setValue(0);
     BackupDropdown->refreshShownValue();
-    RestoreButton->setInteractable(!busy_ && !backups_.empty());
+    RestoreButton->setInteractable(!busy_ && canRestore());
 }
 
 std::vector<core::BackupPref> BackupManager::currentPrefs(

@@ -1,8 +1,8 @@
 #pragma once
 // BackupManager: the Backup view, reached from History and About. "Back up" writes every day
 // log, photo, preference and the reminder settings into one zip in the gallery folder; "Restore"
-// merges such a file (any of the zips in that folder, chosen in the drop-down) into this
-// device's data; "Export CSV" writes the daily totals and sessions for spreadsheets beside them.
+// merges such a file (any of the zips in that folder, chosen in the drop-down, or where the form
+// has a file chooser a file the user picks) into this device's data; "Export CSV" writes the daily totals and sessions for spreadsheets beside them.
 //
 //   app/history/backup_manager.cpp   the view, its list of backups and the CSV
 //   app/history/backup_make.cpp      making a backup
@@ -59,6 +59,12 @@ class BackupManager final : public engine::Controller {
                                                     const std::string& extension) const;
 
     void setBusy(bool busy);
+    // Reads and checks `file`, then starts writing what it brings; a refused file is said.
+    void restoreFile(const std::filesystem::path& file);
+    // The form's file chooser, then the restore of the chosen file.
+    void pickAndRestore();
+    // Restore has something to work on: a listed backup or the form's chooser.
+    [[nodiscard]] bool canRestore() const;
     engine::Routine makeBackup();
     engine::Routine restore(core::RestorePlan plan, std::filesystem::path file);
     // Ends a backup or restore however its routine ends, also by an exception.

@@ -1,4 +1,5 @@
-// Restoring the backup chosen in the drop-down. Nothing is written until the whole file and the
+// Restoring the backup chosen in the drop-down, or a file the user picks where the form has a
+// file chooser (a browser, whose folders the user cannot reach). Nothing is written until the whole file and the
 // device's files it meets have been read and checked; then each file is replaced atomically.
 #include <variant>
 
@@ -18,13 +19,36 @@ void BackupManager::Restore() {
     if (busy_) return;
     const auto& s = services();
     const auto index = static_cast<std::size_t>(std::max(BackupDropdown->value(), 0));
+    if (s.share->canPick() && index == backups_.size()) {
+        pickAndRestore();
+        return;
+    }
     if (index >= backups_.size()) {
         say(core::fillIn(s.tr("No backup to restore: put one in {folder}"),
                          {{"folder", s.paths.gallery.string()}}),
             "restore: none listed");
         return;
     }
-    const fs::path file = backups_[index];
+    restoreFile(backups_[index]);
+}
+
+void BackupManager::pickAndRestore() {
+    const auto& s = services();
+    const fs::path folder = fs::temp_directory_path() / "pressmark-picked";
+    s.log->log("restore: asking for a file");
+    StatusText->setText(s.tr("Choose the backup file to restore"));
+    s.share->pick(".zip,application/zip", core::kMaxBackupBytes, folder,
+                  [this, folder](const fs::path& file) {
+                      if (busy_) return;
+                      restoreFile(file);
+                      // The restore has read what it needs: the copy only takes memory.
+                      std::error_code ec;
+                      fs::remove(file, ec);
+                  });
+}
+
+void BackupManager::restoreFile(const fs::path& file) {
+    const auto& s = services();
     const std::string name = file.filename().string();
     const auto refuse = [&](const std::string& reason) {
         say(core::fillIn(s.tr("Not restored: {reason}. Nothing was changed."),

@@ -47,14 +47,23 @@ struct WebApp {
     web::WebLog log{web::WebStorage::root() / "pressmark.log"};
     web::WebClock clock;
     pm::engine::ToastQueue toasts;
-    // A toast from a service; through the front end once it runs, so that a page at rest draws it.
-    void say(const std::string& text) {
+    // The texts in the page's language: ?language= or the browser's first. Chosen first, so that
+    // everything said from the start is said in it.
+    pm::app::ChosenCatalog language =
+        pm::app::chooseCatalog(pm::core::catalogCandidates(web::languageOfPage()));
+    // A toast from a service, in the page's language; through the front end once it runs, so that
+    // a page at rest draws it.
+    void say(const std::string& english, const web::TextFields& fields = {}) {
+        const std::string text =
+            web::filledIn(language.name.empty() ? english : language.catalog.text(english), fields);
         if (frontEnd)
             frontEnd->toast(text, pm::engine::ToastQueue::kLongSeconds);
         else
             toasts.show(text, pm::engine::ToastQueue::kLongSeconds, clock.monotonic());
     }
-    web::WebStorage storage{log, [this](const std::string& text) { say(text); }};
+    web::WebStorage storage{log, [this](const std::string& text, const web::TextFields& fields) {
+                                say(text, fields);
+                            }};
     web::CanvasFontMetrics fonts;
     std::unique_ptr<web::IntlCulture> culture;
     std::unique_ptr<pm::platform::JsonPreferences> prefs;
@@ -65,10 +74,11 @@ struct WebApp {
     web::WebAudio audio{log};
     web::WebCamera camera{log};
     web::WebNotifications notifications{clock, log};
-    web::WebShare share{log, [this](const std::string& text) { say(text); }};
+    web::WebShare share{log, uiQueue, [this](const std::string& text, const web::TextFields& fields) {
+                            say(text, fields);
+                        }};
     // Pressmark's own feature cards, as on the desktop; ?noads turns them off.
     pm::platform::HouseAds ads{uiQueue, clock, log, pm_page_flag("noads") == 0};
-    pm::app::ChosenCatalog language;
     std::unique_ptr<pm::engine::Engine> engine;
     std::unique_ptr<web::WebFrontEnd> frontEnd;
 };
@@ -81,12 +91,14 @@ void start() {
     a.log.log("pressmark " PRESSMARK_VERSION " in the browser");
     if (const std::string problem = web::WebStorage::loadProblem(); !problem.empty()) {
         a.log.log("storage: IndexedDB could not be read: " + problem);
-        a.say("Your saved data could not be read in this browser (" + problem + ").");
+        a.say(pm::core::translatable("Your saved data could not be read in this browser ({reason})."),
+              {{"reason", problem}});
     }
     std::string cultureName = web::cultureOfPage();
     if (!web::isKnownCulture(cultureName)) {
         a.log.log("culture \"" + cultureName + "\" is not one this browser knows; en-US instead");
-        a.say("The culture \"" + cultureName + "\" is unknown here; using en-US");
+        a.say(pm::core::translatable("The culture \"{culture}\" is unknown here; using en-US"),
+              {{"culture", cultureName}});
         cultureName = "en-US";
     }
     a.culture = std::make_unique<web::IntlCulture>(cultureName);
@@ -107,8 +119,6 @@ void start() {
     services.share = &a.share;
     services.log = &a.log;
     services.uiQueue = &a.uiQueue;
-    // The texts in the page's language: ?language= or the browser's first.
-    a.language = pm::app::chooseCatalog(pm::core::catalogCandidates(web::languageOfPage()));
     if (!a.language.problem.empty()) a.log.log("texts: " + a.language.problem);
     if (!a.language.name.empty()) services.texts = &a.language.catalog;
     services.paths = {web::WebStorage::root(), "/gallery", "/assets"};
@@ -124,7 +134,8 @@ void start() {
         [&a, reminders = a.engine->scene().find("Reminders"), wasShown = false]() mutable {
             const bool shown = reminders != nullptr && reminders->shownInHierarchy();
             if (shown && !wasShown)
-                a.say("Reminders come only while Pressmark is open in this browser.");
+                a.say(pm::core::translatable(
+                    "Reminders come only while Pressmark is open in this browser."));
             wasShown = shown;
         });
     pm::app::web::setProbedEngine(a.engine.get());

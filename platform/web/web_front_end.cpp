@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/web/page_text.hpp"
 #include "engine/damage.hpp"
 
 namespace pm::platform::web {
@@ -144,6 +147,15 @@ void WebFrontEnd::resized() {
     schedule();
 }
 
+std::string WebFrontEnd::pageText(const std::string& english, const std::string& fieldsJson) const {
+    const auto json = nlohmann::json::parse(fieldsJson, nullptr, /*allow_exceptions=*/false);
+    TextFields fields;
+    if (json.is_object())
+        for (const auto& [name, value] : json.items())
+            if (value.is_string()) fields.emplace_back(name, value.get<std::string>());
+    return filledIn(engine_.services().tr(english), fields);
+}
+
 void WebFrontEnd::toast(const std::string& text, double seconds) {
     toasts_.show(text, seconds, clock_.monotonic());
     schedule();
@@ -220,9 +232,10 @@ EMSCRIPTEN_KEEPALIVE void pm_on_visible(int shown) {
 EMSCRIPTEN_KEEPALIVE void pm_on_resize() {
     if (active) active->resized();
 }
-// A toast from the page's own helpers (a camera that would not open, a share that failed).
-EMSCRIPTEN_KEEPALIVE void pm_toast(const char* text, double seconds) {
-    if (active) active->toast(text, seconds);
+// A toast from the page's own helpers (a camera that would not open, a share that failed): an
+// English text of the catalog, translated, then its "{name}" places filled from a JSON object.
+EMSCRIPTEN_KEEPALIVE void pm_toast(const char* english, const char* fieldsJson, double seconds) {
+    if (active) active->toast(active->pageText(english, fieldsJson), seconds);
 }
 EMSCRIPTEN_KEEPALIVE double pm_frames() {
     return active ? static_cast<double>(active->frames()) : 0;

@@ -39,6 +39,9 @@ class WebFrontEnd {
     // The canvas changed size: the next frame draws all of it.
     void resized();
     void toast(const std::string& text, double seconds);
+    // A text of the page's helpers in the user's language, its places filled from a JSON object.
+    [[nodiscard]] std::string pageText(const std::string& english,
+                                       const std::string& fieldsJson) const;
     // Called after every frame, for what the composition root watches on screen.
     void setAfterFrame(std::function<void()> afterFrame) { afterFrame_ = std::move(afterFrame); }
     // The last painted scene (no toasts) in reference pixels, for the app's screen captures.

@@ -32,15 +32,16 @@ void WebStorage::syncFailed(const std::string& why) {
     log_.log("storage: the browser did not keep the data: " + why);
     if (failing_) return;
     failing_ = true;
-    say_("Not saved in this browser (" + why +
-         "). What you enter now may be lost when the page closes.");
+    say_(core::translatable("Not saved in this browser ({reason}). What you enter now may be lost "
+                            "when the page closes."),
+         {{"reason", why}});
 }
 
 void WebStorage::syncRecovered() {
     if (!failing_) return;
     failing_ = false;
     log_.log("storage: the browser keeps the data again");
-    say_("Saved in this browser again.");
+    say_(core::translatable("Saved in this browser again."), {});
 }
 
 }  // namespace pm::platform::web

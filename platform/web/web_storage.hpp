@@ -10,13 +10,13 @@
 #include <string>
 
 #include "platform/debug_log.hpp"
+#include "platform/web/page_text.hpp"
 
 namespace pm::platform::web {
 
 class WebStorage {
   public:
     static constexpr const char* kRoot = "/data";
-    using Say = std::function<void(const std::string&)>;
 
     WebStorage(DebugLog& log, Say say);
     ~WebStorage();

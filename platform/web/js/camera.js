@@ -82,7 +82,7 @@ Module.pm.camera = {
           s.video.play().catch(() => {});
         }, (e) => {
           s.playing = false;
-          Module.pm.overlays.toast('The camera could not be opened (' + e.message + ')', 3.5);
+          Module.pm.overlays.toast('The camera could not be opened ({reason})', {reason: e.message});
         });
   },
   pause(id) {

@@ -9,8 +9,8 @@ Module.pm.notify = {
     this.asking = false;
     Notification.requestPermission().then((answer) => {
       if (answer === 'denied') {
-        Module.pm.overlays.toast('Reminders are blocked: allow notifications for this site in ' +
-                                 "the browser's settings to get them", 3.5);
+        Module.pm.overlays.toast(
+            "Reminders are blocked: allow notifications for this site in the browser's settings");
       }
     }, () => {});
   },

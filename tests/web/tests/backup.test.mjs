@@ -1,11 +1,12 @@
-// A backup and the CSV leave the browser as downloads; the backup made here restores.
+// A backup and the CSV leave the browser as downloads; the backup made here restores, here and,
+// picked from the device's files, in a browser that has none of its data.
 import assert from 'node:assert/strict';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {launch} from '../browser.mjs';
-import {history, seed} from '../fixtures.mjs';
+import {dayKey, history, seed} from '../fixtures.mjs';
 
 let app;
 const downloads = mkdtempSync(join(tmpdir(), 'pressmark-downloads-'));
@@ -47,10 +48,44 @@ test('Back up now and Export CSV download their files; Restore takes the backup 
   const lines = readFileSync(join(downloads, csvs[0]), 'utf8').trim().split('\n');
   assert.ok(lines.length >= 4, lines.join(' | '));
 
-  await app.waitFor('Backup/RestoreButton', (p) => p.tap && p.tap.problem === '', 'Restore on');
+  await app.waitFor('Backup/BackupDropdown/Caption', (p) => p.text === zips[0], 'the new backup listed');
   await app.tap('Backup/RestoreButton');
   // The device holds every day of the backup it just made: only its settings come back.
   await app.waitFor('Backup/StatusText',
                     (p) => (p.text || '').startsWith(`Restored from ${zips[0]}: settings`),
                     'the restore said', 10000);
+});
+
+test('A backup picked from the device restores into a browser without any data', async () => {
+  const zips = await downloaded(/^Pressmark-backup-.*\.zip$/);
+  assert.equal(zips.length, 1, 'the backup of the test before');
+  const other = await launch();
+  try {
+    await other.open('?noads');
+    await other.waitFor('Intro', (p) => !p.shown, 'the intro to go');
+    await other.tap('Home/StatsButton');
+    await other.tap('History/BackupButton');
+    await other.waitShown('Backup');
+    // Nothing made here: the only choice is a file of the device's.
+    await other.waitFor('Backup/BackupDropdown/Caption',
+                        (p) => p.text === 'A backup file from this device', 'the chooser offered');
+    const [chooser] = await Promise.all([other.page.waitForFileChooser({timeout: 10000}),
+                                         other.tap('Backup/RestoreButton')]);
+    await chooser.accept([join(downloads, zips[0])]);
+    await other.waitFor('Backup/StatusText',
+                        (p) => (p.text || '').startsWith(`Restored from ${zips[0]}: 3 days`),
+                        'the restore said', 10000);
+    await other.synced();
+    // Every day of the backup, as it was written there; today's own log was there before.
+    const days = await other.page.evaluate(() => Object.fromEntries(
+        FS.readdir('/data/Data').filter((n) => /^\d/.test(n))
+            .map((n) => [n, FS.readFile('/data/Data/' + n, {encoding: 'utf8'})])));
+    delete days[dayKey(0)];
+    const seeded = Object.fromEntries(Object.entries(history(3)).map(([k, v]) => [k.slice(5), v]));
+    assert.deepEqual(days, seeded);
+    // The copy the chooser brought in is gone once read.
+    assert.deepEqual(await other.page.evaluate(() => FS.readdir('/tmp/pressmark-picked')), ['.', '..']);
+  } finally {
+    await other.close();
+  }
 });

@@ -59,14 +59,25 @@ test('?culture= sets the culture; one the browser does not know is said and en-U
 });
 
 test('the texts follow ?language= or the browser\'s first language', async () => {
+  // The toasts of the browser's services and of the page's helpers follow it too.
   const cases = [
-    {query: '?noads&language=de-DE', text: 'Liegestütze!'},
-    {query: '?noads&language=fr', text: 'Des pompes !'},
-    {query: '?noads', text: 'Do pushups!'},  // the test browser's language is English
+    {query: '?noads&culture=xx-YY&language=de-DE', text: 'Liegestütze!',
+     said: ['Die Kultur "xx-YY" ist hier unbekannt; es gilt en-US',
+            'Teilen nicht möglich (no files)']},
+    {query: '?noads&culture=xx-YY&language=fr', text: 'Des pompes !',
+     said: ['La culture "xx-YY" est inconnue ici ; en-US est utilisée',
+            'Impossible de partager (no files)']},
+    // The test browser's language is English.
+    {query: '?noads&culture=xx-YY', text: 'Do pushups!',
+     said: ['The culture "xx-YY" is unknown here; using en-US', 'Could not share (no files)']},
   ];
   for (const c of cases) {
     await app.open(c.query);
     assert.equal((await app.probe('Home/DoPushupsButton/Label')).text, c.text, c.query);
+    await app.page.evaluate(() => Module.pm.overlays.toast('Could not share ({reason})',
+                                                           {reason: 'no files'}));
+    await app.page.waitForFunction((n) => Module.pm.overlays.said.length >= n, {}, c.said.length);
+    assert.deepEqual(await app.page.evaluate(() => Module.pm.overlays.said), c.said, c.query);
   }
 });
 

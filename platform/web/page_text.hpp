@@ -1,0 +1,24 @@
+#pragma once
+// What a browser service says to the user: the English text as the catalog keys it, with
+// "{name}" places and their values. The page's app translates it into the user's language and
+// fills the places in, so a service needs no catalog of its own.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/message_catalog.hpp"
+
+namespace pm::platform::web {
+
+using TextFields = std::vector<std::pair<std::string, std::string>>;
+using Say = std::function<void(const std::string& english, const TextFields& fields)>;
+
+// `text` (already translated) with every field filled in.
+inline std::string filledIn(std::string text, const TextFields& fields) {
+    for (const auto& [name, value] : fields) text = core::fillIn(text, {{name, value}});
+    return text;
+}
+
+}  // namespace pm::platform::web
