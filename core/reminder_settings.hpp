@@ -14,9 +14,10 @@
 //   line 9  their end, "HH:MM" (earlier than the start: they end the next day)
 //
 // Readers take lines 1 to 3 in order and keep what they read before a bad one, so a damaged file
-// restores as much of the user's choice as it still holds. Each of lines 5 to 9 stands alone: one
-// missing or unreadable keeps its default, and lines after the ninth (a later version's) are
-// left alone. A file of four lines is thus the same choice as before those lines existed.
+// restores as much of the user's choice as it still holds. Lines 5 to 9 are read once lines 1 to 3
+// are, and each stands alone: one missing or unreadable keeps its default, and lines after the
+// ninth (a later version's) are left alone. A file of four lines is thus the same choice as
+// before those lines existed.
 
 #include <cstdint>
 #include <optional>

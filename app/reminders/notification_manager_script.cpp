@@ -25,6 +25,7 @@ constexpr const char* kUnreadableToast =
 constexpr const char* kUnsavedToast =
     core::translatable("Your reminder settings could not be saved.");
 constexpr const char* kTimeHint = core::translatable("Type a time like 07:30");
+constexpr const char* kSameTimesHint = core::translatable("Choose two different times");
 constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 platform::NotificationChannel defaultChannel(const platform::Services& s) {
@@ -234,6 +235,11 @@ void NotificationManagerScript::OnQuietHoursEdit() {
     const auto from = readTimeField(*QuietFromField);
     const auto to = readTimeField(*QuietToField);
     if (!from || !to) return;
+    // Equal times would hold no time at all: quiet hours switched on that do nothing.
+    if (*from == *to) {
+        QuietToField->hint = services().tr(kSameTimesHint);
+        return;
+    }
     const core::QuietHours quiet{*from, *to};
     if (quiet == extras_.quiet) return;
     extras_.quiet = quiet;
