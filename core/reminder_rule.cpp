@@ -9,13 +9,17 @@ namespace {
 constexpr std::int64_t kMicrosPerMinute = 60'000'000;
 constexpr std::int64_t kMicrosPerDay = kMinutesPerDay * kMicrosPerMinute;
 
-int minuteOf(const LocalDateTime& t) { return t.hour * 60 + t.minute; }
+int minuteOf(const LocalDateTime& t) {
+    return t.hour * 60 + t.minute;
+}
 
 LocalDateTime atMinute(const LocalDateTime& day, int minuteOfDay) {
     return day.date().plusMicros(minuteOfDay * kMicrosPerMinute);
 }
 
-bool repeats(const ReminderRule& rule) { return rule.dailyAt || rule.everyMicros > 0; }
+bool repeats(const ReminderRule& rule) {
+    return rule.dailyAt || rule.everyMicros > 0;
+}
 
 }  // namespace
 
@@ -55,7 +59,8 @@ FiringStep stepFiring(const ReminderRule& rule, const LocalDateTime& next,
         const LocalDateTime latest = rule.dailyAt ? fresh.plusMicros(kMicrosPerDay) : fresh;
         return {false, true, next > latest ? fresh : next};
     }
-    if (rule.quiet && isQuiet(*rule.quiet, now)) return {false, true, outsideQuiet(rule.quiet, now)};
+    if (rule.quiet && isQuiet(*rule.quiet, now))
+        return {false, true, outsideQuiet(rule.quiet, now)};
     if (rule.dailyAt)
         return {true, true, outsideQuiet(rule.quiet, nextAtMinute(*rule.dailyAt, now))};
     if (rule.everyMicros <= 0) return {true, false, next};

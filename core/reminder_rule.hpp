@@ -53,8 +53,8 @@ struct ReminderTiming {
 
 // What to do with a reminder whose next firing is `next`, looked at `now`.
 struct FiringStep {
-    bool show = false;  // show it now
-    bool keep = true;   // false: a one-off reminder that has fired, to be dropped
+    bool show = false;   // show it now
+    bool keep = true;    // false: a one-off reminder that has fired, to be dropped
     LocalDateTime next;  // its next firing from here on
     [[nodiscard]] bool changed(const LocalDateTime& before) const {
         return show || !keep || next != before;

@@ -62,10 +62,10 @@ bool SimWorld::expectDevice(const Command& c) {
                               "[quiet HH:MM HH:MM]");
         const auto at = core::LocalDateTime::parseIso(w[5].text + " " + w[6].text);
         // Minutes are compared as numbers ("every 60" and "every 60.0" alike), by their text.
-        std::string repeat = w[7].text == "every"
-                                 ? "every " + shortNumber(numberOf(w[8], c.line))
-                                 : "daily " + timeWord(w[8], c.line);
-        if (w.size() == 12) repeat += " quiet " + timeWord(w[10], c.line) + " " + timeWord(w[11], c.line);
+        std::string repeat = w[7].text == "every" ? "every " + shortNumber(numberOf(w[8], c.line))
+                                                  : "daily " + timeWord(w[8], c.line);
+        if (w.size() == 12)
+            repeat += " quiet " + timeWord(w[10], c.line) + " " + timeWord(w[11], c.line);
         std::string pending;
         for (const auto& s : device.scheduled) {
             auto fire = s.notification.fireTime;

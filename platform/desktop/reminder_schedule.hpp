@@ -9,9 +9,10 @@
 //                   "dailyAt": "07:30", "quiet": ["22:00", "07:00"]}]}
 //
 // "next" is the next firing in local wall time. "dailyAt" (every day at that time instead of
-// every "everySeconds") and "quiet" (the quiet hours) are there only when the reminder has them. "dataRoot" names the data folder whose reminder
-// this is (absent in files of earlier versions). Reading never trusts the file: anything that is
-// not this shape throws, and the caller starts from an empty schedule.
+// every "everySeconds") and "quiet" (the quiet hours) are there only when the reminder has them.
+// "dataRoot" names the data folder whose reminder this is (absent in files of earlier versions).
+// Reading never trusts the file: anything that is not this shape throws, and the caller starts from
+// an empty schedule.
 
 #include <optional>
 #include <string>

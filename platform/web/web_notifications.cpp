@@ -10,18 +10,16 @@ namespace {
 WebNotifications* activeNotifications = nullptr;
 
 EM_JS(void, pm_notify_schedule,
-      (int id, int year, int month, int day, int hour, int minute, int second), {
-          Module.pm.notify.schedule(id, year, month, day, hour, minute, second);
-      });
-EM_JS(void, pm_notify_show, (const char* title, const char* text, const char* tag), {
-    Module.pm.notify.show(UTF8ToString(title), UTF8ToString(text), UTF8ToString(tag));
-});
+      (int id, int year, int month, int day, int hour, int minute, int second),
+      { Module.pm.notify.schedule(id, year, month, day, hour, minute, second); });
+EM_JS(void, pm_notify_show, (const char* title, const char* text, const char* tag),
+      { Module.pm.notify.show(UTF8ToString(title), UTF8ToString(text), UTF8ToString(tag)); });
 EM_JS(void, pm_notify_cancel_all, (), { Module.pm.notify.cancelAll(); });
 
 std::string repeatText(const RepeatingNotification& n) {
-    std::string text = n.dailyAt ? "every day at " + core::formatMinuteOfDay(*n.dailyAt)
-                                 : "every " + std::to_string(static_cast<long>(
-                                                  n.repeatIntervalSeconds)) + " s";
+    std::string text =
+        n.dailyAt ? "every day at " + core::formatMinuteOfDay(*n.dailyAt)
+                  : "every " + std::to_string(static_cast<long>(n.repeatIntervalSeconds)) + " s";
     if (n.quietHours)
         text += ", quiet " + core::formatMinuteOfDay(n.quietHours->from) + "-" +
                 core::formatMinuteOfDay(n.quietHours->to);

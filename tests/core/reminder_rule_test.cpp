@@ -7,10 +7,14 @@
 namespace pm::core {
 namespace {
 
-LocalDateTime at(const char* iso) { return LocalDateTime::parseIso(iso); }
+LocalDateTime at(const char* iso) {
+    return LocalDateTime::parseIso(iso);
+}
 
 constexpr std::int64_t kMinute = 60'000'000;
-constexpr int hm(int h, int m) { return h * 60 + m; }
+constexpr int hm(int h, int m) {
+    return h * 60 + m;
+}
 
 ReminderRule daily(int minute, std::optional<QuietHours> quiet = std::nullopt) {
     return {24 * 60 * kMinute, minute, quiet};
@@ -71,8 +75,7 @@ TEST(ReminderRule, AReminderSetUpNowFirstFires) {
         {every(60, night), "2021-03-05 20:59:59", "2021-03-05 21:59:59"},
         {every(60, night), "2021-03-05 21:00:00", "2021-03-06 07:00:00"},  // 22:00 is quiet
         {every(120, night), "2021-03-06 05:00:00", "2021-03-06 07:00:00"},
-        {every(15, QuietHours{hm(12, 0), hm(13, 0)}), "2021-03-05 11:50:00",
-         "2021-03-05 13:00:00"},
+        {every(15, QuietHours{hm(12, 0), hm(13, 0)}), "2021-03-05 11:50:00", "2021-03-05 13:00:00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.now);
@@ -203,14 +206,27 @@ TEST(ReminderRule, TimesOfDayAsTypedAndAsWritten) {
         std::optional<int> minute;
     };
     const Case cases[] = {
-        {"07:30", hm(7, 30)}, {"7:30", hm(7, 30)}, {"7.30", hm(7, 30)}, {"0730", hm(7, 30)},
-        {" 7 ", hm(7, 0)},    {"23:59", hm(23, 59)}, {"00:00", 0},      {"0", 0},
-        {"24:00", {}},        {"7:60", {}},          {"7:3", {}},        {"730", {}},
-        {"", {}},             {":30", {}},           {"-1:00", {}},      {"7:30pm", {}},
-        {"123:00", {}},       {"07:30:00", {}},      {"+7", {}},
+        {"07:30", hm(7, 30)},
+        {"7:30", hm(7, 30)},
+        {"7.30", hm(7, 30)},
+        {"0730", hm(7, 30)},
+        {" 7 ", hm(7, 0)},
+        {"23:59", hm(23, 59)},
+        {"00:00", 0},
+        {"0", 0},
+        {"24:00", {}},
+        {"7:60", {}},
+        {"7:3", {}},
+        {"730", {}},
+        {"", {}},
+        {":30", {}},
+        {"-1:00", {}},
+        {"7:30pm", {}},
+        {"123:00", {}},
+        {"07:30:00", {}},
+        {"+7", {}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(parseMinuteOfDay(c.text), c.minute) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(parseMinuteOfDay(c.text), c.minute) << c.text;
     for (const int m : {0, hm(7, 5), hm(12, 0), hm(23, 59)})
         EXPECT_EQ(parseMinuteOfDay(formatMinuteOfDay(m)), m);
     EXPECT_EQ(formatMinuteOfDay(hm(7, 5)), "07:05");

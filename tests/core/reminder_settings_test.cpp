@@ -79,7 +79,8 @@ TEST(ReminderSettings, LinesAfterTheFourthEachKeepTheirDefaultWhenTheyDoNotRead)
         {"0\n2\nTrue\n4\n", defaults, ""},  // a file from before these lines
         {"0\n2\nTrue\n", defaults, ""},
         {"0\n2\nTrue\n4\nTrue\n06:45\nTrue\n23:30\n06:00\n",
-         {true, 6 * 60 + 45, true, {23 * 60 + 30, 6 * 60}}, ""},
+         {true, 6 * 60 + 45, true, {23 * 60 + 30, 6 * 60}},
+         ""},
         {"0\n2\nTrue\n4\nTrue\n06:45\n", with([](auto& x) {
              x.daily = true;
              x.dailyAt = 6 * 60 + 45;
@@ -91,13 +92,11 @@ TEST(ReminderSettings, LinesAfterTheFourthEachKeepTheirDefaultWhenTheyDoNotRead)
              x.quietOn = true;
          }),
          "line 6 is not a time HH:MM"},
-        {"0\n2\nTrue\n4\nFalse\n7:30\nFalse\n22:00\nx\n", defaults,
-         "line 6 is not a time HH:MM"},
+        {"0\n2\nTrue\n4\nFalse\n7:30\nFalse\n22:00\nx\n", defaults, "line 6 is not a time HH:MM"},
         {"0\n2\nTrue\n4\nFalse\n08:00\nTrue\n\n\n", with([](auto& x) { x.quietOn = true; }),
          "line 8 is not a time HH:MM"},
         // Lines a later version adds are left alone.
-        {"0\n2\nTrue\n4\nTrue\n09:00\nFalse\n22:00\n07:00\nMonday\n\xff\n",
-         with([](auto& x) {
+        {"0\n2\nTrue\n4\nTrue\n09:00\nFalse\n22:00\n07:00\nMonday\n\xff\n", with([](auto& x) {
              x.daily = true;
              x.dailyAt = 9 * 60;
          }),

@@ -106,8 +106,7 @@ TEST(ReminderSchedule, TakingDueSaysWhetherTheScheduleChanged) {
     // Every hour, quiet 22:00-07:00, next at 21:00.
     const Case cases[] = {
         {"not yet due", "2021-03-05 20:30:00", false, false, "2021-03-05 21:00:00"},
-        {"due: on into the quiet hours", "2021-03-05 21:00:00", true, true,
-         "2021-03-06 07:00:00"},
+        {"due: on into the quiet hours", "2021-03-05 21:00:00", true, true, "2021-03-06 07:00:00"},
         {"due inside the quiet hours: held, not shown", "2021-03-06 03:00:00", false, true,
          "2021-03-06 07:00:00"},
         {"the clock set back a day", "2021-03-04 20:30:00", false, true, "2021-03-04 21:30:00"},
