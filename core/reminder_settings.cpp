@@ -20,6 +20,31 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
+void readExtras(const std::vector<std::string_view>& lines, ReminderSettingsRead& read) {
+    auto& x = read.extras;
+    const auto line = [&](std::size_t number) -> std::optional<std::string_view> {
+        if (lines.size() < number) return std::nullopt;
+        return lines[number - 1];
+    };
+    const auto flag = [&](std::size_t number, bool& into) {
+        if (const auto l = line(number)) into = *l == "True";
+    };
+    const auto time = [&](std::size_t number, int& into) {
+        const auto l = line(number);
+        if (!l) return;
+        if (const auto m = parseMinuteOfDay(*l); m && l->size() == 5) {
+            into = *m;
+        } else if (read.extrasProblem.empty()) {
+            read.extrasProblem = "line " + std::to_string(number) + " is not a time HH:MM";
+        }
+    };
+    flag(5, x.daily);
+    time(6, x.dailyAt);
+    flag(7, x.quietOn);
+    time(8, x.quiet.from);
+    time(9, x.quiet.to);
+}
+
 }  // namespace
 
 std::optional<std::int32_t> parseSettingsInteger(std::string_view text) {
@@ -63,12 +88,23 @@ ReminderSettingsRead readReminderSettings(std::string_view text) {
         return read;
     }
     read.enabled = lines[2] == "True";
+    readExtras(lines, read);
     return read;
 }
 
+namespace {
+std::string formatExtras(const ReminderTiming& x) {
+    if (x == ReminderTiming{}) return "";
+    const auto flag = [](bool on) { return std::string(on ? "True" : "False") + "\n"; };
+    const auto time = [](int m) { return formatMinuteOfDay(m) + "\n"; };
+    return flag(x.daily) + time(x.dailyAt) + flag(x.quietOn) + time(x.quiet.from) +
+           time(x.quiet.to);
+}
+}  // namespace
+
 std::string formatReminderSettings(const ReminderSettings& settings) {
     return std::to_string(settings.textIndex) + "\n" + std::to_string(settings.minutesIndex) +
-           "\n" + (settings.enabled ? "True" : "False") + "\n4\n";
+           "\n" + (settings.enabled ? "True" : "False") + "\n4\n" + formatExtras(settings.extras);
 }
 
 }  // namespace pm::core

@@ -1,7 +1,11 @@
 #pragma once
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/local_date_time.hpp"
+#include "core/reminder_rule.hpp"
 
 namespace pm::platform {
 
@@ -25,14 +29,23 @@ struct NotificationChannel {
 };
 
 // One notification that first fires at `fireTime` (local wall time) and then every
-// `repeatIntervalSeconds` until cancelled.
+// `repeatIntervalSeconds` until cancelled; or, with `dailyAt`, every day at that time of day
+// (repeatIntervalSeconds is then a day's). None fires in the quiet hours: one that would comes
+// at their end. Every service moves a reminder on by core::stepFiring.
 struct RepeatingNotification {
     std::string title;
     std::string text;
     core::LocalDateTime fireTime;
     double repeatIntervalSeconds = 0;
+    std::optional<int> dailyAt;  // minutes after midnight
+    std::optional<core::QuietHours> quietHours;
     std::string smallIcon;
     bool autoCancel = false;  // goes away when the user taps it
+
+    [[nodiscard]] core::ReminderRule rule() const {
+        return {static_cast<std::int64_t>(std::llround(repeatIntervalSeconds * 1e6)), dailyAt,
+                quietHours};
+    }
 };
 
 class Notifications {

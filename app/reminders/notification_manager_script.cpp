@@ -1,11 +1,13 @@
 #include "app/reminders/notification_manager_script.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/history/show_toast.hpp"
 #include "core/file_io.hpp"
 #include "core/message_catalog.hpp"
+#include "core/reminder_rule.hpp"
 #include "core/reminder_settings.hpp"
 
 namespace pm::app {
@@ -22,6 +24,9 @@ constexpr const char* kUnreadableToast =
     core::translatable("Your reminder settings could not be read. Choose them again to save them.");
 constexpr const char* kUnsavedToast =
     core::translatable("Your reminder settings could not be saved.");
+constexpr const char* kTimeHint = core::translatable("Type a time like 07:30");
+constexpr const char* kSameTimesHint = core::translatable("Choose two different times");
+constexpr double kSecondsPerDay = 24 * 60 * 60;
 
 platform::NotificationChannel defaultChannel(const platform::Services& s) {
     platform::NotificationChannel c;
@@ -56,11 +61,18 @@ void NotificationManagerScript::describe(engine::Description& d) {
     d.bind("IntervalDropdown", IntervalDropdown);
     d.bind("ReminderTextDropdown", ReminderTextDropdown);
     d.integers("MinutesList", MinutesList);
+    d.bind("DailyTimeField", DailyTimeField);
+    d.bind("QuietToggle", QuietToggle);
+    d.bind("QuietFromField", QuietFromField);
+    d.bind("QuietToField", QuietToField);
 
     d.handler("OnEnabledToggle", [this] { OnEnabledToggle(); });
     d.handler("UpdateMinutes", [this] { UpdateMinutes(); });
     d.handler("ChangeNotificationText", [this] { ChangeNotificationText(); });
     d.handler("CancelNotifications", [this] { CancelNotifications(); });
+    d.handler("OnDailyTimeEdit", [this] { OnDailyTimeEdit(); });
+    d.handler("OnQuietToggle", [this] { OnQuietToggle(); });
+    d.handler("OnQuietHoursEdit", [this] { OnQuietHoursEdit(); });
 }
 
 void NotificationManagerScript::start() {
@@ -73,13 +85,14 @@ void NotificationManagerScript::start() {
 
     if (std::filesystem::exists(NotificationSettingsFilePath)) {
         restoreSettings();
+        refreshInteractable();
         return;
     }
     NotificationtextIndex = 0;
     ReminderMinutesIndex = 2;
     try {
         core::writeAllTextAtomic(NotificationSettingsFilePath,
-                                 core::formatReminderSettings({0, 2, true}));
+                                 core::formatReminderSettings({0, 2, true, {}}));
     } catch (const std::exception& e) {
         sayFailure(kUnsavedToast, e.what());
         return;
@@ -106,15 +119,22 @@ void NotificationManagerScript::restoreSettings() {
         }
         if (read.minutesIndex) {
             ReminderMinutesIndex = *read.minutesIndex;
-            IntervalDropdown->setValue(ReminderMinutesIndex);
+            // The last option is the time of day's: an index past the list shows the longest.
+            IntervalDropdown->setValue(std::min<std::int32_t>(
+                ReminderMinutesIndex, static_cast<std::int32_t>(MinutesList.size()) - 1));
         }
         if (!read.complete()) {
             sayFailure(kUnreadableToast, NotificationSettingsFilePath + ": " + read.problem);
             return;
         }
+        // A damaged line after the fourth keeps its default: the rest of the choice holds.
+        if (!read.extrasProblem.empty())
+            services().log->log("Reminders: " + NotificationSettingsFilePath + ": " +
+                                read.extrasProblem + ", its default is used");
+        extras_ = read.extras;
+        showExtras();
         if (!*read.enabled) {
             EnabledToggler->setIsOn(false);
-            setDropdownsInteractable(false);
             return;
         }
     }
@@ -132,16 +152,22 @@ void NotificationManagerScript::restoreSettings() {
 }
 
 platform::RepeatingNotification NotificationManagerScript::buildReminder() const {
-    if (ReminderMinutesIndex < 0 ||
-        static_cast<std::size_t>(ReminderMinutesIndex) >= MinutesList.size())
-        throw std::out_of_range("no reminder interval at index " +
-                                std::to_string(ReminderMinutesIndex));
-    const std::int64_t minutes = MinutesList[static_cast<std::size_t>(ReminderMinutesIndex)];
     platform::RepeatingNotification n;
+    if (extras_.daily) {
+        n.dailyAt = extras_.dailyAt;
+        n.repeatIntervalSeconds = kSecondsPerDay;
+    } else {
+        if (ReminderMinutesIndex < 0 ||
+            static_cast<std::size_t>(ReminderMinutesIndex) >= MinutesList.size())
+            throw std::out_of_range("no reminder interval at index " +
+                                    std::to_string(ReminderMinutesIndex));
+        const std::int64_t minutes = MinutesList[static_cast<std::size_t>(ReminderMinutesIndex)];
+        n.repeatIntervalSeconds = static_cast<double>(minutes) * 60.0;
+    }
+    if (extras_.quietOn) n.quietHours = extras_.quiet;
     n.title = services().tr(kReminderTitle);
     n.text = ReminderTextDropdown->caption() ? ReminderTextDropdown->caption()->text() : "";
-    n.fireTime = services().clock->localNow().plusMicros(minutes * 60'000'000);
-    n.repeatIntervalSeconds = static_cast<double>(minutes) * 60.0;
+    n.fireTime = core::firstFiring(n.rule(), services().clock->localNow());
     n.smallIcon = kReminderIcon;
     n.autoCancel = true;
     return n;
@@ -155,7 +181,7 @@ void NotificationManagerScript::OnEnabledToggle() {
     if (restoring_) return;
     const bool on = EnabledToggler->isOn();
     services().log->log(on ? "True" : "False");
-    setDropdownsInteractable(on);
+    refreshInteractable();
     if (on)
         SendRepeatingNotification();
     else
@@ -165,7 +191,11 @@ void NotificationManagerScript::OnEnabledToggle() {
 
 void NotificationManagerScript::UpdateMinutes() {
     if (restoring_) return;
-    ReminderMinutesIndex = IntervalDropdown->value();
+    const int chosen = IntervalDropdown->value();
+    extras_.daily = static_cast<std::size_t>(chosen) >= MinutesList.size();
+    // Line 2 keeps the last interval while a time of day is chosen.
+    if (!extras_.daily) ReminderMinutesIndex = chosen;
+    refreshInteractable();
     services().notifications->cancelAll();
     SendRepeatingNotification();
     SaveSettings();
@@ -183,20 +213,86 @@ void NotificationManagerScript::CancelNotifications() {
     services().notifications->cancelAll();
 }
 
+void NotificationManagerScript::OnDailyTimeEdit() {
+    if (restoring_) return;
+    const auto minute = readTimeField(*DailyTimeField);
+    if (!minute || *minute == extras_.dailyAt) return;
+    extras_.dailyAt = *minute;
+    reschedule();
+    SaveSettings();
+}
+
+void NotificationManagerScript::OnQuietToggle() {
+    if (restoring_) return;
+    extras_.quietOn = QuietToggle->isOn();
+    refreshInteractable();
+    reschedule();
+    SaveSettings();
+}
+
+void NotificationManagerScript::OnQuietHoursEdit() {
+    if (restoring_) return;
+    const auto from = readTimeField(*QuietFromField);
+    const auto to = readTimeField(*QuietToField);
+    if (!from || !to) return;
+    // Equal times would hold no time at all: quiet hours switched on that do nothing.
+    if (*from == *to) {
+        QuietToField->hint = services().tr(kSameTimesHint);
+        return;
+    }
+    const core::QuietHours quiet{*from, *to};
+    if (quiet == extras_.quiet) return;
+    extras_.quiet = quiet;
+    reschedule();
+    SaveSettings();
+}
+
+std::optional<int> NotificationManagerScript::readTimeField(engine::TextField& field) {
+    const auto minute = core::parseMinuteOfDay(field.text());
+    if (!minute) {
+        field.hint = services().tr(kTimeHint);
+        return std::nullopt;
+    }
+    const FlagScope restoring(restoring_);
+    field.setText(core::formatMinuteOfDay(*minute));
+    field.hint.clear();
+    return minute;
+}
+
+void NotificationManagerScript::reschedule() {
+    // Only a reminder that is on is pending; switched off, the choice is only saved.
+    if (!EnabledToggler->isOn()) return;
+    services().notifications->cancelAll();
+    SendRepeatingNotification();
+}
+
+void NotificationManagerScript::showExtras() {
+    if (extras_.daily) IntervalDropdown->setValue(static_cast<int>(MinutesList.size()));
+    DailyTimeField->setText(core::formatMinuteOfDay(extras_.dailyAt));
+    QuietToggle->setIsOn(extras_.quietOn);
+    QuietFromField->setText(core::formatMinuteOfDay(extras_.quiet.from));
+    QuietToField->setText(core::formatMinuteOfDay(extras_.quiet.to));
+}
+
+void NotificationManagerScript::refreshInteractable() {
+    const bool on = EnabledToggler->isOn();
+    IntervalDropdown->setInteractable(on);
+    ReminderTextDropdown->setInteractable(on);
+    DailyTimeField->setInteractable(on && extras_.daily);
+    QuietToggle->setInteractable(on);
+    QuietFromField->setInteractable(on && extras_.quietOn);
+    QuietToField->setInteractable(on && extras_.quietOn);
+}
+
 void NotificationManagerScript::SaveSettings() {
     try {
         core::writeAllTextAtomic(
             NotificationSettingsFilePath,
             core::formatReminderSettings(
-                {NotificationtextIndex, ReminderMinutesIndex, EnabledToggler->isOn()}));
+                {NotificationtextIndex, ReminderMinutesIndex, EnabledToggler->isOn(), extras_}));
     } catch (const std::exception& e) {
         sayFailure(kUnsavedToast, e.what());
     }
-}
-
-void NotificationManagerScript::setDropdownsInteractable(bool interactable) {
-    IntervalDropdown->setInteractable(interactable);
-    ReminderTextDropdown->setInteractable(interactable);
 }
 
 void NotificationManagerScript::sayFailure(const std::string& toast, const std::string& logLine) {

@@ -1,12 +1,15 @@
 #pragma once
 // NotificationManagerScript: keeps one repeating reminder to do push-ups scheduled with the
-// device's local-notification service, as the Reminders view sets it up (on or off, the interval,
-// the text), and keeps that choice in DataRoot/NotificationSettings.txt across launches.
+// device's local-notification service, as the Reminders view sets it up (on or off, the interval
+// or a time of day, the text, the quiet hours), and keeps that choice in
+// DataRoot/NotificationSettings.txt across launches.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/reminder_rule.hpp"
 #include "engine/controller.hpp"
 #include "engine/widgets.hpp"
 #include "platform/notifications.hpp"
@@ -24,6 +27,11 @@ class NotificationManagerScript final : public engine::Controller {
     void UpdateMinutes();
     void ChangeNotificationText();
     void CancelNotifications();
+    // The time fields: a time that reads takes effect and shows as "HH:MM"; any other text stays
+    // with a hint under the field and changes nothing.
+    void OnDailyTimeEdit();
+    void OnQuietToggle();
+    void OnQuietHoursEdit();
 
     // --- Fields, in the design's order ---
   private:
@@ -31,12 +39,18 @@ class NotificationManagerScript final : public engine::Controller {
     std::int32_t NotificationtextIndex = 0;
     std::int32_t ReminderMinutesIndex = 0;
     platform::NotificationChannel a;
+    core::ReminderTiming extras_;  // the time of day and the quiet hours
 
   public:
     engine::Toggle* EnabledToggler = nullptr;
     engine::Dropdown* IntervalDropdown = nullptr;
     engine::Dropdown* ReminderTextDropdown = nullptr;
     std::vector<std::int32_t> MinutesList;
+    // The interval drop-down's last option, past MinutesList: every day at DailyTimeField's time.
+    engine::TextField* DailyTimeField = nullptr;
+    engine::Toggle* QuietToggle = nullptr;
+    engine::TextField* QuietFromField = nullptr;
+    engine::TextField* QuietToField = nullptr;
 
   private:
     // Throws std::out_of_range when ReminderMinutesIndex has no entry in MinutesList.
@@ -44,7 +58,12 @@ class NotificationManagerScript final : public engine::Controller {
     void SendRepeatingNotification();
     void SaveSettings();
     void restoreSettings();
-    void setDropdownsInteractable(bool interactable);
+    // The extras into their widgets, and which of the widgets can be used now.
+    void showExtras();
+    void refreshInteractable();
+    void reschedule();
+    // The time a field holds, or nullopt after putting a hint under it.
+    std::optional<int> readTimeField(engine::TextField& field);
     void sayFailure(const std::string& toast, const std::string& logLine);
 
     // Start-up sets the widgets from code, which fires their change events; the handlers leave

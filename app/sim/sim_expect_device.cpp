@@ -3,19 +3,38 @@
 // the advertising service was asked for in this run.
 #include <cmath>
 
+#include "core/reminder_rule.hpp"
+
 #include "app/sim/sim_world.hpp"
 
 namespace pm::app::sim {
 
 namespace {
 
+// How a reminder repeats, as expectations name it: "every MINUTES" or "daily HH:MM", then
+// " quiet HH:MM HH:MM" when it has quiet hours.
+std::string repeatOf(const platform::RepeatingNotification& n) {
+    std::string r = n.dailyAt ? "daily " + core::formatMinuteOfDay(*n.dailyAt)
+                              : "every " + shortNumber(n.repeatIntervalSeconds / 60);
+    if (n.quietHours)
+        r += " quiet " + core::formatMinuteOfDay(n.quietHours->from) + " " +
+             core::formatMinuteOfDay(n.quietHours->to);
+    return r;
+}
+
 std::string describe(const platform::headless::RecordingNotifications::Scheduled& s) {
     const auto& n = s.notification;
     auto fire = n.fireTime;
     fire.microsecond = 0;  // to the second, as expectations name it
-    return quotedText(n.title) + " " + quotedText(n.text) + " at " + fire.toIsoString() +
-           " every " + shortNumber(n.repeatIntervalSeconds / 60) + " on channel " +
-           quotedText(s.channel);
+    return quotedText(n.title) + " " + quotedText(n.text) + " at " + fire.toIsoString() + " " +
+           repeatOf(n) + " on channel " + quotedText(s.channel);
+}
+
+// The time words of an expectation, checked and written back as "HH:MM".
+std::string timeWord(const Word& w, int line) {
+    const auto m = core::parseMinuteOfDay(w.text);
+    if (!m || w.text.size() != 5) throw ScriptError(line, "not a time HH:MM: " + w.text);
+    return core::formatMinuteOfDay(*m);
 }
 
 }  // namespace
@@ -34,26 +53,30 @@ bool SimWorld::expectDevice(const Command& c) {
             fail(std::to_string(n) + " pending notifications",
                  std::to_string(device.scheduled.size()));
     } else if (what == "notification") {
-        if (w.size() != 9 || !w[2].quoted || !w[3].quoted || w[4].text != "at" ||
-            w[7].text != "every")
+        if ((w.size() != 9 && w.size() != 12) || !w[2].quoted || !w[3].quoted ||
+            w[4].text != "at" || (w[7].text != "every" && w[7].text != "daily") ||
+            (w.size() == 12 && w[9].text != "quiet"))
             throw ScriptError(c.line,
                               "usage: expect notification \"TITLE\" \"TEXT\" at "
-                              "yyyy-MM-dd HH:mm:ss every MINUTES");
+                              "yyyy-MM-dd HH:mm:ss every MINUTES|daily HH:MM "
+                              "[quiet HH:MM HH:MM]");
         const auto at = core::LocalDateTime::parseIso(w[5].text + " " + w[6].text);
-        const double minutes = numberOf(w[8], c.line);
+        // Minutes are compared as numbers ("every 60" and "every 60.0" alike), by their text.
+        std::string repeat = w[7].text == "every" ? "every " + shortNumber(numberOf(w[8], c.line))
+                                                  : "daily " + timeWord(w[8], c.line);
+        if (w.size() == 12)
+            repeat += " quiet " + timeWord(w[10], c.line) + " " + timeWord(w[11], c.line);
         std::string pending;
         for (const auto& s : device.scheduled) {
             auto fire = s.notification.fireTime;
             fire.microsecond = 0;  // to the second
             if (s.notification.title == w[2].text && s.notification.text == w[3].text &&
-                fire == at &&
-                std::abs(s.notification.repeatIntervalSeconds - minutes * 60) < 1e-6 &&
-                s.channel == "1")
+                fire == at && repeatOf(s.notification) == repeat && s.channel == "1")
                 return true;
             pending += "\n    " + describe(s);
         }
         fail("a pending notification " + quotedText(w[2].text) + " " + quotedText(w[3].text) +
-                 " at " + at.toIsoString() + " every " + w[8].text + " on channel \"1\"",
+                 " at " + at.toIsoString() + " " + repeat + " on channel \"1\"",
              pending.empty() ? "none pending" : "these:" + pending);
     } else if (what == "channel") {
         if (w.size() != 4 || !w[2].quoted || !w[3].quoted)

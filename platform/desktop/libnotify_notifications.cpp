@@ -36,8 +36,9 @@ std::filesystem::path LibnotifyNotifications::defaultStateFile(
 void LibnotifyNotifications::queueDue() {
     std::vector<ScheduledReminder> due;
     update([&](ReminderSchedule& s) {
-        due = s.takeDue(clock_.localNow());
-        return !due.empty();
+        bool changed = false;
+        due = s.takeDue(clock_.localNow(), &changed);
+        return changed;
     });
     // However many fell due together, the user gets one reminder: the latest one scheduled.
     // Several at once only come of a gap (a closed program, a sleeping machine, a clock set

@@ -29,8 +29,9 @@ std::optional<core::LocalDateTime> ReminderRunner::pass() {
             std::error_code ec;
             gone = !s.dataRoot.empty() && !fs::is_directory(s.dataRoot, ec);
             if (gone) return false;
-            due = s.takeDue(clock_.localNow());
-            if (due.empty()) return false;
+            bool changed = false;
+            due = s.takeDue(clock_.localNow(), &changed);
+            if (due.empty()) return changed;
             // Several due together (after a gap) give one notification, the latest scheduled.
             due.erase(due.begin(), due.end() - 1);
             const NotificationChannel* c = s.channel(due[0].channel);

@@ -1,6 +1,5 @@
 #include "platform/desktop/reminder_schedule.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -12,7 +11,6 @@ using nlohmann::json;
 
 namespace {
 constexpr int kVersion = 1;
-constexpr std::int64_t kMicrosPerSecond = 1'000'000;
 constexpr double kLongestRepeat = 1e10;
 
 // An integer member within int. A float there (even 1e80) is not a file this app wrote, and
@@ -27,6 +25,14 @@ int intMember(const json& j, const char* name) {
             return static_cast<int>(n);
     }
     throw std::runtime_error(std::string("\"") + name + "\" is not a whole number in range");
+}
+// A time of day as toJson writes it, "HH:MM".
+int timeMember(const json& v) {
+    const auto text = v.get<std::string>();
+    const auto minute = core::parseMinuteOfDay(text);
+    if (!minute || text.size() != 5)
+        throw std::runtime_error("\"" + text + "\" is not a time of day HH:MM");
+    return *minute;
 }
 }  // namespace
 
@@ -45,26 +51,19 @@ const NotificationChannel* ReminderSchedule::channel(const std::string& id) cons
     return nullptr;
 }
 
-std::vector<ScheduledReminder> ReminderSchedule::takeDue(const core::LocalDateTime& now) {
+std::vector<ScheduledReminder> ReminderSchedule::takeDue(const core::LocalDateTime& now,
+                                                         bool* changed) {
     std::vector<ScheduledReminder> due;
-    const std::int64_t nowTicks = now.ticks();
     for (auto it = reminders.begin(); it != reminders.end();) {
         auto& n = it->notification;
-        const std::int64_t next = n.fireTime.ticks();
-        if (next > nowTicks) {
-            ++it;
-            continue;
-        }
-        due.push_back(*it);
-        const auto every = static_cast<std::int64_t>(
-            std::llround(n.repeatIntervalSeconds * static_cast<double>(kMicrosPerSecond)));
-        if (every <= 0) {
+        const auto step = core::stepFiring(n.rule(), n.fireTime, now);
+        if (changed && step.changed(n.fireTime)) *changed = true;
+        if (step.show) due.push_back(*it);
+        if (!step.keep) {
             it = reminders.erase(it);
             continue;
         }
-        // Whole periods only, so the firings stay on their grid however long the gap was.
-        const std::int64_t periods = (nowTicks - next) / every + 1;
-        n.fireTime = core::LocalDateTime::fromTicks(next + periods * every);
+        n.fireTime = step.next;
         ++it;
     }
     return due;
@@ -94,6 +93,11 @@ std::string ReminderSchedule::toJson() const {
                                   {"autoCancel", n.autoCancel},
                                   {"next", n.fireTime.toIsoString()},
                                   {"everySeconds", n.repeatIntervalSeconds}});
+        auto& written = j["reminders"].back();
+        if (n.dailyAt) written["dailyAt"] = core::formatMinuteOfDay(*n.dailyAt);
+        if (n.quietHours)
+            written["quiet"] = {core::formatMinuteOfDay(n.quietHours->from),
+                                core::formatMinuteOfDay(n.quietHours->to)};
     }
     return j.dump(2) + "\n";
 }
@@ -125,6 +129,13 @@ ReminderSchedule ReminderSchedule::fromJson(std::string_view text) {
             // Up to a few centuries, so the arithmetic on microseconds cannot overflow.
             if (!(n.repeatIntervalSeconds >= 0 && n.repeatIntervalSeconds <= kLongestRepeat))
                 throw std::runtime_error("a repeat out of range");
+            if (r.contains("dailyAt")) n.dailyAt = timeMember(r.at("dailyAt"));
+            if (r.contains("quiet")) {
+                const json& q = r.at("quiet");
+                if (!q.is_array() || q.size() != 2)
+                    throw std::runtime_error("\"quiet\" is not two times");
+                n.quietHours = core::QuietHours{timeMember(q[0]), timeMember(q[1])};
+            }
             s.reminders.push_back(std::move(sr));
         }
         return s;

@@ -5,11 +5,14 @@
 //   {"version": 1, "dataRoot": "/home/me/.local/share/pressmark",
 //    "channels": [{"id": "1", "name": "...", "importance": 4}],
 //    "reminders": [{"channel": "1", "title": "...", "text": "...", "icon": "icon_0",
-//                   "autoCancel": true, "next": "2021-03-05 11:00:00", "everySeconds": 3600}]}
+//                   "autoCancel": true, "next": "2021-03-05 11:00:00", "everySeconds": 3600,
+//                   "dailyAt": "07:30", "quiet": ["22:00", "07:00"]}]}
 //
-// "next" is the next firing in local wall time. "dataRoot" names the data folder whose reminder
-// this is (absent in files of earlier versions). Reading never trusts the file: anything that is
-// not this shape throws, and the caller starts from an empty schedule.
+// "next" is the next firing in local wall time. "dailyAt" (every day at that time instead of
+// every "everySeconds") and "quiet" (the quiet hours) are there only when the reminder has them.
+// "dataRoot" names the data folder whose reminder this is (absent in files of earlier versions).
+// Reading never trusts the file: anything that is not this shape throws, and the caller starts from
+// an empty schedule.
 
 #include <optional>
 #include <string>
@@ -36,8 +39,11 @@ class ReminderSchedule {
     [[nodiscard]] const NotificationChannel* channel(const std::string& id) const;
 
     // The reminders due at `now`, each once however many firings it missed while nothing ran;
-    // a repeating one moves on to its first firing after `now`, a one-off one is dropped.
-    [[nodiscard]] std::vector<ScheduledReminder> takeDue(const core::LocalDateTime& now);
+    // a repeating one moves on to its first firing after `now`, a one-off one is dropped. One due
+    // in its quiet hours waits for their end, and one the clock was set back from moves nearer
+    // (core::stepFiring). `changed`, when given, is set when any of that changed the schedule.
+    [[nodiscard]] std::vector<ScheduledReminder> takeDue(const core::LocalDateTime& now,
+                                                         bool* changed = nullptr);
     [[nodiscard]] std::optional<core::LocalDateTime> nextFiring() const;
 
     [[nodiscard]] std::string toJson() const;

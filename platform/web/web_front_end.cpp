@@ -22,7 +22,14 @@ EM_JS(void, pm_first_frame, (), { Module.pm.loop.firstFrame(); });
 // The toast on screen, for the page's record of what was said (the tests read it).
 EM_JS(void, pm_toast_shown, (const char* text), { Module.pm.overlays.shown(UTF8ToString(text)); });
 
-// The page's key codes (js/input.js) are the engine's Key values.
+// The page's key codes (js/input.js) are the engine's Key values; a key added to the engine
+// must be added there too, in the same place.
+static_assert(static_cast<int>(engine::Key::End) == 8 &&
+                  static_cast<int>(engine::Key::PageUp) == 9 &&
+                  static_cast<int>(engine::Key::Enter) == 11 &&
+                  static_cast<int>(engine::Key::Space) == 14 &&
+                  static_cast<int>(engine::Key::X) == 18,
+              "js/input.js sends the values of engine::Key as they were");
 engine::Key keyOf(int code) {
     return code > 0 && code <= static_cast<int>(engine::Key::X) ? static_cast<engine::Key>(code)
                                                                 : engine::Key::Other;

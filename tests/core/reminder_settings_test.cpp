@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace pm::core {
 namespace {
 
@@ -52,13 +54,82 @@ TEST(ReminderSettings, ReadsLineByLineAndKeepsWhatCameBeforeABadLine) {
 
 TEST(ReminderSettings, WritesFourLinesThatReadBack) {
     EXPECT_EQ(formatReminderSettings({}), "0\n2\nTrue\n4\n");
-    EXPECT_EQ(formatReminderSettings({2, 6, false}), "2\n6\nFalse\n4\n");
-    const ReminderSettings s{-5, INT32_MAX, true};
+    EXPECT_EQ(formatReminderSettings({2, 6, false, {}}), "2\n6\nFalse\n4\n");
+    const ReminderSettings s{-5, INT32_MAX, true, {}};
     const auto read = readReminderSettings(formatReminderSettings(s));
     ASSERT_TRUE(read.complete());
     EXPECT_EQ(*read.textIndex, s.textIndex);
     EXPECT_EQ(*read.minutesIndex, s.minutesIndex);
     EXPECT_TRUE(*read.enabled);
+}
+
+TEST(ReminderSettings, LinesAfterTheFourthEachKeepTheirDefaultWhenTheyDoNotRead) {
+    struct Case {
+        std::string_view text;
+        ReminderTiming extras;
+        const char* extrasProblem;
+    };
+    const ReminderTiming defaults;
+    const auto with = [](auto change) {
+        ReminderTiming x;
+        change(x);
+        return x;
+    };
+    const Case cases[] = {
+        {"0\n2\nTrue\n4\n", defaults, ""},  // a file from before these lines
+        {"0\n2\nTrue\n", defaults, ""},
+        {"0\n2\nTrue\n4\nTrue\n06:45\nTrue\n23:30\n06:00\n",
+         {true, 6 * 60 + 45, true, {23 * 60 + 30, 6 * 60}},
+         ""},
+        {"0\n2\nTrue\n4\nTrue\n06:45\n", with([](auto& x) {
+             x.daily = true;
+             x.dailyAt = 6 * 60 + 45;
+         }),
+         ""},
+        {"0\n2\nTrue\n4\ntrue\n06:45\n", with([](auto& x) { x.dailyAt = 6 * 60 + 45; }), ""},
+        {"0\n2\nTrue\n4\nTrue\n25:00\nTrue\n", with([](auto& x) {
+             x.daily = true;
+             x.quietOn = true;
+         }),
+         "line 6 is not a time HH:MM"},
+        {"0\n2\nTrue\n4\nFalse\n7:30\nFalse\n22:00\nx\n", defaults, "line 6 is not a time HH:MM"},
+        {"0\n2\nTrue\n4\nFalse\n08:00\nTrue\n\n\n", with([](auto& x) { x.quietOn = true; }),
+         "line 8 is not a time HH:MM"},
+        // Lines a later version adds are left alone.
+        {"0\n2\nTrue\n4\nTrue\n09:00\nFalse\n22:00\n07:00\nMonday\n\xff\n", with([](auto& x) {
+             x.daily = true;
+             x.dailyAt = 9 * 60;
+         }),
+         ""},
+        // Lines 1 to 3 damaged: the extras are not looked at.
+        {"0\nx\nTrue\n4\nTrue\n09:00\n", defaults, ""},
+    };
+    for (const auto& c : cases) {
+        const auto read = readReminderSettings(c.text);
+        EXPECT_TRUE(read.extras == c.extras) << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(read.extrasProblem, c.extrasProblem)
+            << testing::PrintToString(std::string(c.text));
+    }
+}
+
+TEST(ReminderSettings, TheDefaultsWriteTodaysFourLinesAndAnyOtherChoiceNineThatReadBack) {
+    EXPECT_EQ(formatReminderSettings({1, 3, false, ReminderTiming{}}), "1\n3\nFalse\n4\n");
+    const ReminderTiming choices[] = {
+        {true, 8 * 60, false, {22 * 60, 7 * 60}},
+        {false, 8 * 60 + 1, false, {22 * 60, 7 * 60}},
+        {false, 8 * 60, true, {22 * 60, 7 * 60}},
+        {false, 8 * 60, false, {0, 7 * 60}},
+        {true, 23 * 60 + 59, true, {12 * 60, 13 * 60 + 30}},
+    };
+    for (const auto& x : choices) {
+        const std::string text = formatReminderSettings({2, 5, true, x});
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9) << text;
+        EXPECT_TRUE(text.starts_with("2\n5\nTrue\n4\n")) << text;
+        const auto read = readReminderSettings(text);
+        EXPECT_TRUE(read.complete()) << text;
+        EXPECT_TRUE(read.extras == x) << text;
+        EXPECT_EQ(read.extrasProblem, "") << text;
+    }
 }
 
 }  // namespace

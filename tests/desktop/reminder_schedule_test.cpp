@@ -78,6 +78,51 @@ TEST(ReminderSchedule, KeepsEverythingThroughItsFile) {
     EXPECT_EQ(back.nextFiring(), at("2021-03-05 10:15:00"));
 }
 
+TEST(ReminderSchedule, ATimeOfDayAndQuietHoursGoThroughTheFileAndAreAbsentWhenNone) {
+    ReminderSchedule s;
+    s.reminders.push_back(reminder("2021-03-06 07:30:00", 86400));
+    s.reminders[0].notification.dailyAt = 7 * 60 + 30;
+    s.reminders[0].notification.quietHours = core::QuietHours{23 * 60, 6 * 60 + 5};
+    s.reminders.push_back(reminder("2021-03-05 11:00:00", 3600));
+    const std::string text = s.toJson();
+    EXPECT_NE(text.find(R"("dailyAt": "07:30")"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"("23:00")"), std::string::npos) << text;
+    const auto back = ReminderSchedule::fromJson(text);
+    ASSERT_EQ(back.reminders.size(), 2u);
+    EXPECT_EQ(back.reminders[0].notification.dailyAt, 7 * 60 + 30);
+    EXPECT_EQ(back.reminders[0].notification.quietHours, (core::QuietHours{23 * 60, 6 * 60 + 5}));
+    EXPECT_FALSE(back.reminders[1].notification.dailyAt);
+    EXPECT_FALSE(back.reminders[1].notification.quietHours);
+}
+
+TEST(ReminderSchedule, TakingDueSaysWhetherTheScheduleChanged) {
+    struct Case {
+        const char* label;
+        const char* now;
+        bool due;
+        bool changed;
+        const char* after;
+    };
+    // Every hour, quiet 22:00-07:00, next at 21:00.
+    const Case cases[] = {
+        {"not yet due", "2021-03-05 20:30:00", false, false, "2021-03-05 21:00:00"},
+        {"due: on into the quiet hours", "2021-03-05 21:00:00", true, true, "2021-03-06 07:00:00"},
+        {"due inside the quiet hours: held, not shown", "2021-03-06 03:00:00", false, true,
+         "2021-03-06 07:00:00"},
+        {"the clock set back a day", "2021-03-04 20:30:00", false, true, "2021-03-04 21:30:00"},
+    };
+    for (const auto& c : cases) {
+        ReminderSchedule s;
+        s.reminders.push_back(reminder("2021-03-05 21:00:00", 3600));
+        s.reminders[0].notification.quietHours = core::QuietHours{22 * 60, 7 * 60};
+        bool changed = false;
+        const auto due = s.takeDue(at(c.now), &changed);
+        EXPECT_EQ(due.size(), c.due ? 1u : 0u) << c.label;
+        EXPECT_EQ(changed, c.changed) << c.label;
+        EXPECT_EQ(s.nextFiring(), at(c.after)) << c.label;
+    }
+}
+
 TEST(ReminderSchedule, RefusesFilesItDidNotWrite) {
     const char* bad[] = {
         "",
@@ -97,6 +142,18 @@ TEST(ReminderSchedule, RefusesFilesItDidNotWrite) {
             "everySeconds": 1e300}]})",
         R"({"version": 1, "channels": [{"id": 1, "name": "n", "importance": 4}],
             "reminders": []})",
+        R"({"version": 1, "channels": [], "reminders": [{"channel": "1", "title": "t",
+            "text": "x", "icon": "i", "autoCancel": true, "next": "2021-03-05 11:00:00",
+            "everySeconds": 60, "dailyAt": "24:00"}]})",
+        R"({"version": 1, "channels": [], "reminders": [{"channel": "1", "title": "t",
+            "text": "x", "icon": "i", "autoCancel": true, "next": "2021-03-05 11:00:00",
+            "everySeconds": 60, "dailyAt": 450}]})",
+        R"({"version": 1, "channels": [], "reminders": [{"channel": "1", "title": "t",
+            "text": "x", "icon": "i", "autoCancel": true, "next": "2021-03-05 11:00:00",
+            "everySeconds": 60, "quiet": ["22:00"]}]})",
+        R"({"version": 1, "channels": [], "reminders": [{"channel": "1", "title": "t",
+            "text": "x", "icon": "i", "autoCancel": true, "next": "2021-03-05 11:00:00",
+            "everySeconds": 60, "quiet": "22:00-07:00"}]})",
         // Numbers no int holds: converting them was undefined behaviour.
         R"({"version": 1e80, "channels": [], "reminders": []})",
         R"({"version": 1.0, "channels": [], "reminders": []})",

@@ -22,7 +22,7 @@ std::string dayName(std::int64_t day) {
 }
 
 std::string settingsText(std::int64_t n) {
-    return core::formatReminderSettings({static_cast<std::int32_t>(n), 2, true});
+    return core::formatReminderSettings({static_cast<std::int32_t>(n), 2, true, {}});
 }
 
 std::filesystem::path galleryOf(const std::filesystem::path& root) {

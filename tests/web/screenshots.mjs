@@ -37,8 +37,9 @@ try {
   await app.tap('Home/ManualButton');
   await app.tap('Manual/ManualInputField');
   await shot('manual');
+  // Escape leaves the view by its back button, editing or not.
   await app.page.keyboard.press('Escape');
-  await app.tap('Manual/BackButton');
+  await app.waitShown('Home');
   await app.tap('Home/DoPushupsButton');
   await app.waitFor('Session/Running/PushupCounterText', (p) => /[1-9]/.test(p.text || ''),
                     'a push-up', 20000);

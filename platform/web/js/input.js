@@ -1,11 +1,13 @@
 // Pointer, keys and text from the page to the engine (web_front_end.cpp). Positions reach it in
 // reference pixels (720 x 1280) whatever size the canvas has on the page.
 Module.pm.input = {
+  // The values of engine::Key (engine/interaction.hpp), in its order.
   keys: {Backspace: 1, Delete: 2, ArrowLeft: 3, ArrowRight: 4, ArrowUp: 5, ArrowDown: 6, Home: 7,
-         End: 8, Enter: 9, Tab: 10, Escape: 11, ' ': 12, a: 13, c: 14, v: 15, x: 16},
+         End: 8, PageUp: 9, PageDown: 10, Enter: 11, Tab: 12, Escape: 13, ' ': 14, a: 15, c: 16,
+         v: 17, x: 18},
   // Keys that act without Ctrl; letters only mean something with it.
   plain: new Set(['Backspace', 'Delete', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home',
-                  'End', 'Enter', 'Tab', 'Escape', ' ']),
+                  'End', 'PageUp', 'PageDown', 'Enter', 'Tab', 'Escape', ' ']),
   field: null,
   editingNow: false,
   toScreen(event) {

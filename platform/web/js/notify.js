@@ -1,7 +1,10 @@
-// Reminders while the page is open: timers that show a notification through the service worker.
+// Reminders while the page is open: a timer per reminder, which tells the app when it ran out; the
+// app shows the notification (through the service worker) and sets the next timer.
 Module.pm.notify = {
   timers: [],
   shown: [],
+  // The next firing of each pending reminder by id, "yyyy-mm-dd hh:mm:ss" local (for tests).
+  next: {},
   // Browsers ask for the permission only from a tap: the first one after a reminder is set.
   asking: false,
   askOnTap() {
@@ -14,16 +17,23 @@ Module.pm.notify = {
       }
     }, () => {});
   },
-  schedule(title, body, delay, interval, tag) {
+  // A timer for reminder `id`'s next firing, given in local wall time: the Date made of it is
+  // the moment the clock shows that time today, summer time or not.
+  schedule(id, year, month, day, hour, minute, second) {
     if (typeof Notification !== 'undefined' && Notification.permission === 'default') {
       this.asking = true;
     }
-    const show = () => this.show(title, body, tag);
-    const first = setTimeout(() => {
-      show();
-      if (interval > 0) this.timers.push(setInterval(show, interval * 1000));
-    }, delay * 1000);
-    this.timers.push(first);
+    const at = new Date(year, month - 1, day, hour, minute, second).getTime();
+    // A timer holds at most 2^31 - 1 ms (24 days); no firing of the app lies more than a day ahead.
+    const delay = Math.min(Math.max(0, at - Date.now()), 2147483647);
+    const two = (n) => String(n).padStart(2, '0');
+    this.next[id] = `${year}-${two(month)}-${two(day)} ${two(hour)}:${two(minute)}:${two(second)}`;
+    const timer = setTimeout(() => {
+      this.timers = this.timers.filter((t) => t !== timer);
+      delete this.next[id];
+      _pm_notify_due(id);
+    }, delay);
+    this.timers.push(timer);
   },
   show(title, body, tag) {
     this.shown.push({title, body, at: Date.now()});
@@ -44,11 +54,9 @@ Module.pm.notify = {
     });
   },
   cancelAll() {
-    for (const t of this.timers) {
-      clearTimeout(t);
-      clearInterval(t);
-    }
+    for (const t of this.timers) clearTimeout(t);
     this.timers = [];
+    this.next = {};
     if (navigator.serviceWorker) {
       navigator.serviceWorker.ready.then((r) => r.getNotifications())
           .then((list) => list.forEach((n) => n.close()), () => {});

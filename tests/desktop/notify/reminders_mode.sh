@@ -34,6 +34,25 @@ kill -TERM $app
 wait $app || fail "the program ended with $?: $(cat "$work/app.out")"
 waitFor 10 held "$state/reminders-runner.lock" || fail "no background reminders mode runs"
 
+# A reminder every day at this minute, due now: the mode shows it once and keeps it for the
+# same time tomorrow, with its quiet hours (which do not hold this minute).
+hm=$(date '+%H:%M')
+cat >"$schedule.new" <<JSON
+{"version": 1, "channels": [{"id": "1", "name": "Default Channel", "importance": 4}],
+ "reminders": [{"channel": "1", "title": "Pressmark", "text": "Every day at $hm",
+                "icon": "icon_0", "autoCancel": true, "next": "$(date '+%Y-%m-%d') $hm:00",
+                "everySeconds": 86400, "dailyAt": "$hm", "quiet": ["$hm", "$hm"]}]}
+JSON
+mv "$schedule.new" "$schedule"
+waitFor 10 grep -q "string \"Every day at $hm\"" "$PRESSMARK_NOTIFY_MONITOR" ||
+    fail "the daily reminder did not reach the server"
+tomorrow="$(date -d tomorrow '+%Y-%m-%d') $hm:00"
+waitFor 10 grep -q "\"next\": \"$tomorrow\"" "$schedule" ||
+    fail "the daily reminder is not kept for tomorrow: $(cat "$schedule")"
+grep -q '"dailyAt": "'"$hm"'"' "$schedule" || fail "the time of day was lost: $(cat "$schedule")"
+held "$state/reminders-runner.lock" || fail "the background mode ended with a reminder pending"
+[ "$(grep -c "Every day at $hm" "$PRESSMARK_NOTIFY_MONITOR")" -eq 1 ] || fail "shown more than once"
+
 # A reminder due now (and only once): the mode shows it, then has nothing pending and ends.
 now=$(date '+%Y-%m-%d %H:%M:%S')
 cat >"$schedule.new" <<JSON
