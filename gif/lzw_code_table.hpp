@@ -26,78 +26,121 @@ constexpr unsigned startingCodeWidth(std::uint32_t entries) {
 
 // LZW code table of one frame. A sequence of colour indices is stored as (code of the sequence
 // without its last index, last index), which names every sequence exactly once. The one-index
-// sequences and the clear and end codes are implicit, so a reset only has to empty what was added.
+// sequences and the clear and end codes are implicit.
+//
+// The children of the codes below kRoots, where most lookups of a noisy frame start, have a row
+// each, and a bit per child says whether it is there: the bits fit the first-level cache where
+// the rows do not, so the usual answer, "not there", takes one load from it and no probing.
+// Longer prefixes are hashed. A reset empties the bits and the hash slots filled since the last
+// one; a row entry whose bit is clear is never read, so the rows are not emptied at all.
 class LzwCodeTable {
   public:
     static constexpr std::uint32_t kMaxEntries = 4096;  // 12-bit codes
     static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
 
+    // The table as a few words for the coder's busiest loop, which keeps them in registers
+    // while it codes a piece, and then hands them back with keep().
+    class Cursor {
+      public:
+        std::uint32_t size() const { return size_; }
+
+        // The code of `prefix` followed by `index` when the table holds it; otherwise adds that
+        // sequence under the next free code and returns kNoCode. One probe serves both, which
+        // is what the coder needs for every pixel. The table must not be full.
+        std::uint32_t findOrAdd(std::uint32_t prefix, std::uint32_t index) {
+            if (prefix < kRoots) {
+                const std::uint32_t place = rootSlotOf(prefix, index);
+                std::uint64_t& word = rootBits_[place / 64];
+                const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+                if ((word & bit) != 0) return rootChildren_[place];
+                word |= bit;
+                rootChildren_[place] = static_cast<std::uint16_t>(size_);
+                ++size_;
+                return kNoCode;
+            }
+            const std::uint32_t key = keyOf(prefix, index);
+            std::uint32_t slot = slotOf(prefix, index);
+            for (;; slot = (slot + 1) & kSlotMask) {
+                const std::uint32_t entry = slots_[slot];
+                if (entry == kEmpty) break;
+                if ((entry >> kCodeBits) == key) return entry & kCodeMask;
+            }
+            slots_[slot] = (key << kCodeBits) | size_;
+            filledSlots_[filled_++] = static_cast<std::uint16_t>(slot);
+            ++size_;
+            return kNoCode;
+        }
+
+        std::uint32_t find(std::uint32_t prefix, std::uint32_t index) const {
+            if (prefix < kRoots) {
+                const std::uint32_t place = rootSlotOf(prefix, index);
+                const bool there = ((rootBits_[place / 64] >> (place % 64)) & 1u) != 0;
+                return there ? rootChildren_[place] : kNoCode;
+            }
+            const std::uint32_t key = keyOf(prefix, index);
+            for (std::uint32_t slot = slotOf(prefix, index);; slot = (slot + 1) & kSlotMask) {
+                const std::uint32_t entry = slots_[slot];
+                if (entry == kEmpty) return kNoCode;
+                if ((entry >> kCodeBits) == key) return entry & kCodeMask;
+            }
+        }
+
+        void reset(std::uint32_t initialEntries) {
+            std::fill_n(rootBits_, kRootWords, std::uint64_t{0});
+            for (std::uint32_t i = 0; i < filled_; ++i) slots_[filledSlots_[i]] = kEmpty;
+            filled_ = 0;
+            size_ = initialEntries;
+        }
+
+      private:
+        friend class LzwCodeTable;
+        Cursor(std::uint64_t* rootBits, std::uint16_t* rootChildren, std::uint32_t* slots,
+               std::uint16_t* filledSlots, std::uint32_t size)
+            : rootBits_(rootBits),
+              rootChildren_(rootChildren),
+              slots_(slots),
+              filledSlots_(filledSlots),
+              size_(size) {}
+
+        std::uint64_t* rootBits_;
+        std::uint16_t* rootChildren_;
+        std::uint32_t* slots_;
+        std::uint16_t* filledSlots_;  // the hash slots filled since the last reset
+        std::uint32_t filled_ = 0;
+        std::uint32_t size_;
+    };
+
     // `initialEntries` is 2^(n+1) + 2 for n from 1 to 7.
     explicit LzwCodeTable(std::uint32_t initialEntries)
-        : rootChildren_(std::make_unique<std::uint16_t[]>(kRootSlots)),
-          slots_(std::make_unique_for_overwrite<std::uint32_t[]>(kSlots)),
+        : rootBits_(std::make_unique<std::uint64_t[]>(kRootWords)),
+          // Never read where no bit is set, so never initialised.
+          rootChildren_(std::make_unique_for_overwrite<std::uint16_t[]>(kRootSlots)),
+          slots_(std::make_unique<std::uint32_t[]>(kSlots)),
+          filledSlots_(std::make_unique_for_overwrite<std::uint16_t[]>(kMaxEntries)),
           initial_(initialEntries),
-          size_(initial_) {
-        std::fill_n(slots_.get(), kSlots, kEmptySlot);
-    }
+          cursor_(rootBits_.get(), rootChildren_.get(), slots_.get(), filledSlots_.get(),
+                  initialEntries) {}
 
-    std::uint32_t size() const { return size_; }
+    std::uint32_t size() const { return cursor_.size(); }
     std::uint32_t initialSize() const { return initial_; }
     std::uint32_t clearCode() const { return initial_ - 2; }
     std::uint32_t endCode() const { return initial_ - 1; }
 
-    // Only the slots filled since the last reset are emptied: far fewer than the slots.
-    void reset() {
-        for (std::uint32_t code = initial_; code < size_; ++code) {
-            const std::uint32_t slot = slotOfCode_[code];
-            if (slot < kSlots)
-                slots_[slot] = kEmptySlot;
-            else
-                rootChildren_[slot - kSlots] = kNoRootChild;
-        }
-        size_ = initial_;
-    }
+    void reset() { cursor_.reset(initial_); }
 
     // Code of `prefix` followed by `index`, or kNoCode.
     std::uint32_t find(std::uint32_t prefix, std::uint32_t index) const {
-        if (prefix < kRoots) {
-            const std::uint16_t child = rootChildren_[rootSlotOf(prefix, index)];
-            return child == kNoRootChild ? kNoCode : child;
-        }
-        const std::uint32_t key = keyOf(prefix, index);
-        for (std::uint32_t slot = slotOf(prefix, index);; slot = (slot + 1) & kSlotMask) {
-            const std::uint32_t entry = slots_[slot];
-            if (entry == kEmptySlot) return kNoCode;
-            if ((entry >> kCodeBits) == key) return entry & kCodeMask;
-        }
+        return cursor_.find(prefix, index);
     }
 
-    // The code of `prefix` followed by `index` when the table holds it; otherwise adds that
-    // sequence under the next free code and returns kNoCode. One probe serves both, which is
-    // what the coder needs for every pixel. The table must not be full.
+    // As Cursor::findOrAdd.
     std::uint32_t findOrAdd(std::uint32_t prefix, std::uint32_t index) {
-        if (prefix < kRoots) {
-            const std::uint32_t slot = rootSlotOf(prefix, index);
-            const std::uint16_t child = rootChildren_[slot];
-            if (child != kNoRootChild) return child;
-            rootChildren_[slot] = static_cast<std::uint16_t>(size_);
-            slotOfCode_[size_] = kSlots + slot;
-            ++size_;
-            return kNoCode;
-        }
-        const std::uint32_t key = keyOf(prefix, index);
-        std::uint32_t slot = slotOf(prefix, index);
-        for (;;) {
-            const std::uint32_t entry = slots_[slot];
-            if (entry == kEmptySlot) break;
-            if ((entry >> kCodeBits) == key) return entry & kCodeMask;
-            slot = (slot + 1) & kSlotMask;
-        }
-        slots_[slot] = (key << kCodeBits) | size_;
-        slotOfCode_[size_] = slot;
-        ++size_;
-        return kNoCode;
+        return cursor_.findOrAdd(prefix, index);
     }
+
+    // The table must not be used until the cursor is handed back.
+    Cursor cursor() const { return cursor_; }
+    void keep(const Cursor& cursor) { cursor_ = cursor; }
 
   private:
     static constexpr unsigned kCodeBits = 12;
@@ -106,9 +149,9 @@ class LzwCodeTable {
     // cost more than the larger table's misses in the first-level cache.
     static constexpr std::uint32_t kSlots = 32768;
     static constexpr std::uint32_t kSlotMask = kSlots - 1;
-    // A slot packs key (prefix << 8 | index, 20 bits) and code (12 bits). Prefixes stay below
-    // 4095 because the table resets once code 4095 exists, so all ones is never a real entry.
-    static constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
+    // A slot packs key (prefix << 8 | index, 20 bits) and code (12 bits). 0 is a free slot: it
+    // names code 0, a single colour, which is nobody's child.
+    static constexpr std::uint32_t kEmpty = 0;
 
     static std::uint32_t keyOf(std::uint32_t prefix, std::uint32_t index) {
         return (prefix << 8) | index;
@@ -121,23 +164,21 @@ class LzwCodeTable {
                kSlotMask;
     }
 
-    // Children of the codes below kRoots, a row of 256 each: the single colours are among them,
-    // and most lookups of noisy frames start at a single colour, so a row answers them in one
-    // load with no probing. 0 is free: a child's code is past the single colours.
+    // Codes below kRoots have a row of 256 children: the single colours are among them.
     static constexpr std::uint32_t kRoots = 258;
     static constexpr std::uint32_t kRootSlots = kRoots << 8;
-    static constexpr std::uint16_t kNoRootChild = 0;
+    static constexpr std::uint32_t kRootWords = kRootSlots / 64;
     static std::uint32_t rootSlotOf(std::uint32_t prefix, std::uint32_t index) {
         return (prefix << 8) | index;
     }
 
-    // On the heap: the coder lives on the stack, and both arrays together are 260 KiB.
+    // On the heap: the coder lives on the stack, and the arrays together are 268 KiB.
+    std::unique_ptr<std::uint64_t[]> rootBits_;
     std::unique_ptr<std::uint16_t[]> rootChildren_;
     std::unique_ptr<std::uint32_t[]> slots_;
-    // Where each code of the current table was filed: a hash slot, or kSlots + its root slot.
-    std::array<std::uint32_t, kMaxEntries> slotOfCode_;
+    std::unique_ptr<std::uint16_t[]> filledSlots_;
     std::uint32_t initial_;
-    std::uint32_t size_ = 0;
+    Cursor cursor_;
 };
 
 }  // namespace pm::gif

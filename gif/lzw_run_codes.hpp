@@ -23,16 +23,14 @@ class LzwRunCodes {
     explicit LzwRunCodes(std::uint32_t colourSlots)
         : slots_(colourSlots),
           // Rows are only written up to their longest run, so most of this is never touched.
-          codes_(std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{colourSlots + 1} *
+          codes_(std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{colourSlots} *
                                                                  kRowLength)),
-          longest_(colourSlots + 1, 1) {
-        for (std::uint32_t colour = 0; colour <= colourSlots; ++colour)
+          longest_(colourSlots),
+          longestCode_(colourSlots) {
+        for (std::uint32_t colour = 0; colour < colourSlots; ++colour)
             codes_[std::size_t{colour} * kRowLength + 1] = static_cast<std::uint16_t>(colour);
+        reset();
     }
-
-    // A colour no pixel has: the coder records sequences that are no run under it, which keeps a
-    // branch off its busiest path.
-    std::uint32_t noRun() const { return slots_; }
 
     std::uint32_t longest(std::uint32_t colour) const { return longest_[colour]; }
 
@@ -41,20 +39,30 @@ class LzwRunCodes {
         return codes_[std::size_t{colour} * kRowLength + length];
     }
 
-    // The table has just added `colour` repeated `length` times (one more than the longest) as
-    // `code`.
-    void add(std::uint32_t colour, std::uint32_t length, std::uint32_t code) {
+    // Whether `prefix` followed by `colour` is the next run of `colour` the table can gain.
+    bool extends(std::uint32_t prefix, std::uint32_t colour) const {
+        return longestCode_[colour] == prefix;
+    }
+
+    // The table has just added `colour` repeated one more time than the longest as `code`.
+    void add(std::uint32_t colour, std::uint32_t code) {
+        const std::uint32_t length = ++longest_[colour];
         codes_[std::size_t{colour} * kRowLength + length] = static_cast<std::uint16_t>(code);
-        longest_[colour] = length;
+        longestCode_[colour] = static_cast<std::uint16_t>(code);
     }
 
     // A fresh table holds each colour once.
-    void reset() { std::fill(longest_.begin(), longest_.end(), 1u); }
+    void reset() {
+        std::fill(longest_.begin(), longest_.end(), 1u);
+        for (std::uint32_t colour = 0; colour < slots_; ++colour)
+            longestCode_[colour] = static_cast<std::uint16_t>(colour);
+    }
 
   private:
     std::uint32_t slots_;
     std::unique_ptr<std::uint16_t[]> codes_;
     std::vector<std::uint32_t> longest_;
+    std::vector<std::uint16_t> longestCode_;
 };
 
 }  // namespace pm::gif
