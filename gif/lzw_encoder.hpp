@@ -115,6 +115,9 @@ class LzwCoder {
         unsigned width = width_;
         std::uint32_t current = current_;
         std::uint32_t runColour = kNoRun;
+        const std::uint16_t* const longestRun = runs_.longestCodes();
+        // A run is looked for where eight pixels are left to compare.
+        const std::uint8_t* const lastRunStart = end - std::min<std::ptrdiff_t>(end - at, 8);
         while (at < end) {
             const std::uint32_t index = *at++;
             const std::uint32_t longer = table.findOrAdd(current, index);
@@ -122,10 +125,10 @@ class LzwCoder {
                 current = longer;
                 continue;
             }
-            if (runs_.extends(current, index)) runs_.add(index, table.size() - 1);
+            if (longestRun[index] == current) runs_.add(index, table.size() - 1);
             emit(current, writer, table, width);
             current = index;
-            if (end - at >= 8 && load8(at) == repeated(index)) {
+            if (at <= lastRunStart && load8(at) == repeated(index)) {
                 runColour = index;
                 break;
             }
@@ -155,16 +158,22 @@ class LzwCoder {
     // Emits the code of the current sequence, whose extension the table has just added. The
     // width grows after the code that goes with the new entry, so that code still uses the old
     // width; decoders, one entry behind, widen at the same point.
+    //
+    // One test per code finds both events: the code that widens, 2^width, and the last code,
+    // 4095, which is never 2^width as the width stops at 12.
     void emit(std::uint32_t code, Writer& writer, Cursor& table, unsigned& width) {
         const std::uint32_t added = table.size() - 1;
         writer.put(code, width);
-        if (added == (1u << width)) ++width;
-        if (table.size() >= Table::kMaxEntries) {
-            writer.put(table_.clearCode(), width);
-            table.reset(table_.initialSize());
-            runs_.reset();
-            width = startWidth_;
+        if (added != std::min(1u << width, Table::kMaxEntries - 1)) [[likely]]
+            return;
+        if (added != Table::kMaxEntries - 1) {
+            ++width;
+            return;
         }
+        writer.put(table_.clearCode(), width);
+        table.reset(table_.initialSize());
+        runs_.reset();
+        width = startWidth_;
     }
 
     // The current sequence is a run of `runColour_`; takes the pixels of that colour from `at` on

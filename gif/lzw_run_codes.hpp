@@ -39,10 +39,9 @@ class LzwRunCodes {
         return codes_[std::size_t{colour} * kRowLength + length];
     }
 
-    // Whether `prefix` followed by `colour` is the next run of `colour` the table can gain.
-    bool extends(std::uint32_t prefix, std::uint32_t colour) const {
-        return longestCode_[colour] == prefix;
-    }
+    // By colour, the code of its longest run: `prefix` followed by `colour` is the next run of
+    // `colour` the table can gain when it is that code. Valid as long as the runs are.
+    const std::uint16_t* longestCodes() const { return longestCode_.data(); }
 
     // The table has just added `colour` repeated one more time than the longest as `code`.
     void add(std::uint32_t colour, std::uint32_t code) {
