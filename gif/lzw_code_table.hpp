@@ -34,6 +34,8 @@ constexpr unsigned startingCodeWidth(std::uint32_t entries) {
 // Longer prefixes are hashed. A reset empties the bits and the hash slots filled since the last
 // one; a row entry whose bit is clear is never read, so the rows are not emptied at all.
 class LzwCodeTable {
+    struct Arrays;
+
   public:
     static constexpr std::uint32_t kMaxEntries = 4096;  // 12-bit codes
     static constexpr std::uint32_t kNoCode = 0xFFFFFFFFu;
@@ -50,23 +52,23 @@ class LzwCodeTable {
         std::uint32_t findOrAdd(std::uint32_t prefix, std::uint32_t index) {
             if (prefix < kRoots) {
                 const std::uint32_t place = rootSlotOf(prefix, index);
-                std::uint64_t& word = rootBits_[place / 64];
+                std::uint64_t& word = arrays_->rootBits[place / 64];
                 const std::uint64_t bit = std::uint64_t{1} << (place % 64);
-                if ((word & bit) != 0) return rootChildren_[place];
+                if ((word & bit) != 0) return arrays_->rootChildren[place];
                 word |= bit;
-                rootChildren_[place] = static_cast<std::uint16_t>(size_);
+                arrays_->rootChildren[place] = static_cast<std::uint16_t>(size_);
                 ++size_;
                 return kNoCode;
             }
             const std::uint32_t key = keyOf(prefix, index);
             std::uint32_t slot = slotOf(prefix, index);
             for (;; slot = (slot + 1) & kSlotMask) {
-                const std::uint32_t entry = slots_[slot];
+                const std::uint32_t entry = arrays_->slots[slot];
                 if (entry == kEmpty) break;
                 if ((entry >> kCodeBits) == key) return entry & kCodeMask;
             }
-            slots_[slot] = (key << kCodeBits) | size_;
-            filledSlots_[filled_++] = static_cast<std::uint16_t>(slot);
+            arrays_->slots[slot] = (key << kCodeBits) | size_;
+            arrays_->filledSlots[arrays_->filled++] = static_cast<std::uint16_t>(slot);
             ++size_;
             return kNoCode;
         }
@@ -74,52 +76,38 @@ class LzwCodeTable {
         std::uint32_t find(std::uint32_t prefix, std::uint32_t index) const {
             if (prefix < kRoots) {
                 const std::uint32_t place = rootSlotOf(prefix, index);
-                const bool there = ((rootBits_[place / 64] >> (place % 64)) & 1u) != 0;
-                return there ? rootChildren_[place] : kNoCode;
+                const bool there = ((arrays_->rootBits[place / 64] >> (place % 64)) & 1u) != 0;
+                return there ? arrays_->rootChildren[place] : kNoCode;
             }
             const std::uint32_t key = keyOf(prefix, index);
             for (std::uint32_t slot = slotOf(prefix, index);; slot = (slot + 1) & kSlotMask) {
-                const std::uint32_t entry = slots_[slot];
+                const std::uint32_t entry = arrays_->slots[slot];
                 if (entry == kEmpty) return kNoCode;
                 if ((entry >> kCodeBits) == key) return entry & kCodeMask;
             }
         }
 
         void reset(std::uint32_t initialEntries) {
-            std::fill_n(rootBits_, kRootWords, std::uint64_t{0});
-            for (std::uint32_t i = 0; i < filled_; ++i) slots_[filledSlots_[i]] = kEmpty;
-            filled_ = 0;
+            std::fill_n(arrays_->rootBits, kRootWords, std::uint64_t{0});
+            for (std::uint32_t i = 0; i < arrays_->filled; ++i)
+                arrays_->slots[arrays_->filledSlots[i]] = kEmpty;
+            arrays_->filled = 0;
             size_ = initialEntries;
         }
 
       private:
         friend class LzwCodeTable;
-        Cursor(std::uint64_t* rootBits, std::uint16_t* rootChildren, std::uint32_t* slots,
-               std::uint16_t* filledSlots, std::uint32_t size)
-            : rootBits_(rootBits),
-              rootChildren_(rootChildren),
-              slots_(slots),
-              filledSlots_(filledSlots),
-              size_(size) {}
+        Cursor(Arrays* arrays, std::uint32_t size) : arrays_(arrays), size_(size) {}
 
-        std::uint64_t* rootBits_;
-        std::uint16_t* rootChildren_;
-        std::uint32_t* slots_;
-        std::uint16_t* filledSlots_;  // the hash slots filled since the last reset
-        std::uint32_t filled_ = 0;
+        Arrays* arrays_;
         std::uint32_t size_;
     };
 
     // `initialEntries` is 2^(n+1) + 2 for n from 1 to 7.
     explicit LzwCodeTable(std::uint32_t initialEntries)
-        : rootBits_(std::make_unique<std::uint64_t[]>(kRootWords)),
-          // Never read where no bit is set, so never initialised.
-          rootChildren_(std::make_unique_for_overwrite<std::uint16_t[]>(kRootSlots)),
-          slots_(std::make_unique<std::uint32_t[]>(kSlots)),
-          filledSlots_(std::make_unique_for_overwrite<std::uint16_t[]>(kMaxEntries)),
+        : arrays_(std::make_unique<Arrays>()),
           initial_(initialEntries),
-          cursor_(rootBits_.get(), rootChildren_.get(), slots_.get(), filledSlots_.get(),
-                  initialEntries) {}
+          cursor_(arrays_.get(), initialEntries) {}
 
     std::uint32_t size() const { return cursor_.size(); }
     std::uint32_t initialSize() const { return initial_; }
@@ -172,11 +160,18 @@ class LzwCodeTable {
         return (prefix << 8) | index;
     }
 
-    // On the heap: the coder lives on the stack, and the arrays together are 268 KiB.
-    std::unique_ptr<std::uint64_t[]> rootBits_;
-    std::unique_ptr<std::uint16_t[]> rootChildren_;
-    std::unique_ptr<std::uint32_t[]> slots_;
-    std::unique_ptr<std::uint16_t[]> filledSlots_;
+    // In one block, so that the coder's loop reaches all of them from one register; on the heap,
+    // as the coder lives on the stack: 268 KiB.
+    struct Arrays {
+        std::uint64_t rootBits[kRootWords];
+        // Never read where no bit is set.
+        std::uint16_t rootChildren[kRootSlots];
+        std::uint32_t slots[kSlots];
+        std::uint16_t filledSlots[kMaxEntries];  // the hash slots filled since the last reset
+        std::uint32_t filled;
+    };
+
+    std::unique_ptr<Arrays> arrays_;
     std::uint32_t initial_;
     Cursor cursor_;
 };

@@ -60,7 +60,7 @@ class LzwCoder {
           runs_(initialEntries - 2),
           sink_(sink),
           startWidth_(startingCodeWidth(initialEntries)),
-          width_(startWidth_) {}
+          width_(CodeWidth::of(startWidth_)) {}
 
     void feed(std::span<const std::uint8_t> indices) {
         for (std::size_t start = 0; start < indices.size(); start += kPiece) {
@@ -76,8 +76,8 @@ class LzwCoder {
     void finish() {
         if (!started_) throw std::invalid_argument("the frame has no pixels");
         Writer writer = Writers::open(sink_, 2);
-        writer.put(current_, width_);
-        writer.put(table_.endCode(), width_);
+        writer.put(current_, width_.bits);
+        writer.put(table_.endCode(), width_.bits);
         Writers::close(sink_, writer);
     }
 
@@ -88,12 +88,23 @@ class LzwCoder {
     using Writer = typename Writers::Writer;
     using Cursor = typename Table::Cursor;
     static constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
+
+    // The bits per code, and the entry whose code is the last of that width: one test per code
+    // finds both the code that widens, 2^bits, and the last code, 4095, which is never 2^bits
+    // as the width stops at 12.
+    struct CodeWidth {
+        unsigned bits;
+        std::uint32_t event;
+        static CodeWidth of(unsigned bits) {
+            return {bits, std::min(1u << bits, Table::kMaxEntries - 1)};
+        }
+    };
     // Pixels coded with the room of one writer.
     static constexpr std::size_t kPiece = 4096;
 
     void feedPiece(const std::uint8_t* at, const std::uint8_t* const end) {
         if (!started_) {
-            writer_.put(table_.clearCode(), width_);
+            writer_.put(table_.clearCode(), width_.bits);
             startSequence(*at++);
             started_ = true;
         }
@@ -112,7 +123,7 @@ class LzwCoder {
         // the members and would force them back to memory after every code.
         Writer writer = writer_;
         Cursor table = table_.cursor();
-        unsigned width = width_;
+        CodeWidth width = width_;
         std::uint32_t current = current_;
         std::uint32_t runColour = kNoRun;
         const std::uint16_t* const longestRun = runs_.longestCodes();
@@ -158,22 +169,19 @@ class LzwCoder {
     // Emits the code of the current sequence, whose extension the table has just added. The
     // width grows after the code that goes with the new entry, so that code still uses the old
     // width; decoders, one entry behind, widen at the same point.
-    //
-    // One test per code finds both events: the code that widens, 2^width, and the last code,
-    // 4095, which is never 2^width as the width stops at 12.
-    void emit(std::uint32_t code, Writer& writer, Cursor& table, unsigned& width) {
+    void emit(std::uint32_t code, Writer& writer, Cursor& table, CodeWidth& width) {
         const std::uint32_t added = table.size() - 1;
-        writer.put(code, width);
-        if (added != std::min(1u << width, Table::kMaxEntries - 1)) [[likely]]
+        writer.put(code, width.bits);
+        if (added != width.event) [[likely]]
             return;
         if (added != Table::kMaxEntries - 1) {
-            ++width;
+            width = CodeWidth::of(width.bits + 1);
             return;
         }
-        writer.put(table_.clearCode(), width);
+        writer.put(table_.clearCode(), width.bits);
         table.reset(table_.initialSize());
         runs_.reset();
-        width = startWidth_;
+        width = CodeWidth::of(startWidth_);
     }
 
     // The current sequence is a run of `runColour_`; takes the pixels of that colour from `at` on
@@ -222,7 +230,7 @@ class LzwCoder {
     Sink& sink_;
     Writer writer_ = Writers::none(sink_);  // open while a piece is coded
     const unsigned startWidth_;
-    unsigned width_;
+    CodeWidth width_;
     bool started_ = false;
     std::uint32_t current_ = 0;    // code of the current sequence
     // When the current sequence is known to be a run of one colour: the colour and the length.
