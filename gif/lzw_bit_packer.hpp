@@ -45,10 +45,19 @@ class LsbBitPacker {
     static constexpr unsigned kMaxWidth = 12;
     static_assert(std::endian::native == std::endian::little, "words are stored little-endian");
 
+    // Makes room beforehand for `codes` codes in all, so that the bytes are never moved: a
+    // frame's codes would otherwise be copied about once more as the room doubles. Only the
+    // room that codes reach is written, so the rest of a generous guess costs no pages.
+    void expect(std::size_t codes) { bytes_.reserve(bytesFor(codes)); }
+
     // A writer with room for `codes` codes. The packer must not be used until it is handed back.
     Writer writer(std::size_t codes) {
-        const std::size_t room = used_ + (codes * kMaxWidth + 7) / 8 + sizeof(std::uint64_t);
-        if (room > bytes_.size()) bytes_.resize(std::max({room, bytes_.size() * 2, kFirstSize}));
+        const std::size_t room = bytesFor(codes);
+        if (room > bytes_.size()) {
+            std::size_t grown = std::max({room, bytes_.size() * 2, kFirstSize});
+            if (room <= bytes_.capacity()) grown = std::min(grown, bytes_.capacity());
+            bytes_.resize(grown);
+        }
         return Writer(bytes_.data() + used_, pending_, pendingBits_);
     }
 
@@ -73,6 +82,11 @@ class LsbBitPacker {
 
   private:
     static constexpr std::size_t kFirstSize = 256;
+
+    // Bytes up to the end of `codes` more codes, and a word to store the last one with.
+    std::size_t bytesFor(std::size_t codes) const {
+        return used_ + (codes * kMaxWidth + 7) / 8 + sizeof(std::uint64_t);
+    }
 
     std::vector<std::uint8_t> bytes_;
     std::size_t used_ = 0;  // whole bytes

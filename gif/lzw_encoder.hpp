@@ -65,8 +65,9 @@ class LzwCoder {
     void feed(std::span<const std::uint8_t> indices) {
         for (std::size_t start = 0; start < indices.size(); start += kPiece) {
             const std::size_t size = std::min(kPiece, indices.size() - start);
-            // A pixel ends at most one sequence, and a code may be followed by a clear code.
-            writer_ = Writers::open(sink_, 2 * size + 2);
+            // A pixel ends at most one sequence; there are the first clear code and one for
+            // each table that fills, which takes thousands of codes.
+            writer_ = Writers::open(sink_, size + 4);
             feedPiece(indices.data() + start, indices.data() + start + size);
             Writers::close(sink_, writer_);
         }

@@ -22,13 +22,12 @@ class LzwRunCodes {
     // `colourSlots` is the clear code: every pixel index is below it.
     explicit LzwRunCodes(std::uint32_t colourSlots)
         : slots_(colourSlots),
-          // Rows are only written up to their longest run, so most of this is never touched.
+          // Rows are only written from length 2 up to their longest run, so most of this is
+          // never touched, and a noisy frame's rows are not even paged in.
           codes_(std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{colourSlots} *
                                                                  kRowLength)),
           longest_(colourSlots),
           longestCode_(colourSlots) {
-        for (std::uint32_t colour = 0; colour < colourSlots; ++colour)
-            codes_[std::size_t{colour} * kRowLength + 1] = static_cast<std::uint16_t>(colour);
         reset();
     }
 
@@ -36,7 +35,7 @@ class LzwRunCodes {
 
     // Code of `colour` repeated `length` times, for 1 <= length <= longest(colour).
     std::uint32_t code(std::uint32_t colour, std::uint32_t length) const {
-        return codes_[std::size_t{colour} * kRowLength + length];
+        return length == 1 ? colour : codes_[std::size_t{colour} * kRowLength + length];
     }
 
     // By colour, the code of its longest run: `prefix` followed by `colour` is the next run of
