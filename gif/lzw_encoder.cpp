@@ -35,11 +35,17 @@ void encodePixelsWith(std::span<const Pixel> pixels, const PixelIndexMap& colour
     });
 }
 
+// More than the codes of a frame of `pixels` pixels, and the room the coder asks for as it goes:
+// one code per pixel, a clear code for each table that fills (a table takes thousands of codes),
+// the first clear code, the last and end codes, and a piece's margin.
+std::size_t mostCodes(std::size_t pixels) { return pixels + pixels / 1024 + 16; }
+
 }  // namespace
 
 std::vector<std::uint8_t> encodeIndices(std::span<const std::uint8_t> indices,
                                         std::uint32_t initialEntries) {
     LsbBitPacker packer;
+    packer.expect(mostCodes(indices.size()));
     withLzwCoder(initialEntries, packer, [indices](auto& coder) { coder.feed(indices); });
     return std::move(packer).finish();
 }
@@ -47,6 +53,7 @@ std::vector<std::uint8_t> encodeIndices(std::span<const std::uint8_t> indices,
 std::vector<std::uint8_t> encodePixels(std::span<const Pixel> pixels, const PixelIndexMap& colours,
                                        std::uint32_t initialEntries) {
     LsbBitPacker packer;
+    packer.expect(mostCodes(pixels.size()));
     encodePixelsWith(pixels, colours, initialEntries, packer);
     return std::move(packer).finish();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +18,34 @@
 
 namespace pm::gif {
 
+// How a coder puts its codes into a sink: through the sink's own Writer when it has one (see
+// LsbBitPacker), else one put() on the sink at a time.
+template <typename Sink>
+struct CodeWriters {
+    struct Writer {
+        Sink* sink;
+        void put(std::uint32_t code, unsigned width) { sink->put(code, width); }
+    };
+    static Writer none(Sink& sink) { return {&sink}; }
+    static Writer open(Sink& sink, std::size_t /*codes*/) { return {&sink}; }
+    static void close(Sink& /*sink*/, const Writer& /*writer*/) {}
+};
+
+template <typename Sink>
+    requires requires(Sink& sink, typename Sink::Writer writer) {
+        sink.writer(std::size_t{1}).put(0u, 1u);
+        sink.keep(writer);
+    }
+struct CodeWriters<Sink> {
+    using Writer = typename Sink::Writer;
+    static Writer none(Sink& sink) { return sink.writer(0); }
+    static Writer open(Sink& sink, std::size_t codes) { return sink.writer(codes); }
+    static void close(Sink& sink, const Writer& writer) { sink.keep(writer); }
+};
+
 // GIF LZW coding of one frame. The colour indices (each below the clear code) come in pieces of
-// any size through feed(); `sink.put(code, width)` receives the codes in order, each with the
-// number of bits it occupies. The table is reset with a clear code as soon as it holds 4096
+// any size through feed(); `sink.put(code, width)`, or the put() of the sink's Writer, receives
+// the codes in order, each with the number of bits it occupies. The table is reset with a clear code as soon as it holds 4096
 // entries.
 //
 // Runs of one colour are taken a code at a time: the chain of one-colour sequences in the table
@@ -34,63 +60,99 @@ class LzwCoder {
           runs_(initialEntries - 2),
           sink_(sink),
           startWidth_(startingCodeWidth(initialEntries)),
-          width_(startWidth_) {}
+          width_(CodeWidth::of(startWidth_)) {}
 
     void feed(std::span<const std::uint8_t> indices) {
-        const std::uint8_t* at = indices.data();
-        const std::uint8_t* const end = at + indices.size();
-        if (at == end) return;
-        if (!started_) {
-            sink_.put(table_.clearCode(), width_);
-            startSequence(*at++);
-            started_ = true;
+        for (std::size_t start = 0; start < indices.size(); start += kPiece) {
+            const std::size_t size = std::min(kPiece, indices.size() - start);
+            // A pixel ends at most one sequence; there are the first clear code and one for
+            // each table that fills, which takes thousands of codes.
+            writer_ = Writers::open(sink_, size + 4);
+            feedPiece(indices.data() + start, indices.data() + start + size);
+            Writers::close(sink_, writer_);
         }
-        // The current sequence may be a run that goes on in this piece.
-        if (runColour_ != runs_.noRun()) at = takeRun(at, end);
-        // The state of the busiest loop lives in locals: the sink's byte stores could alias the
-        // members and would force them back to memory after every code.
-        std::uint32_t current = current_;
-        std::uint32_t runColour = runColour_;
-        std::uint32_t length = length_;
-        const std::uint32_t noRun = runs_.noRun();
-        while (at < end) {
-            const std::uint32_t index = *at++;
-            const std::uint32_t longer = table_.findOrAdd(current, index);
-            if (longer != Table::kNoCode) {
-                current = longer;
-                if (index != runColour) runColour = noRun;
-                ++length;
-                continue;
-            }
-            // A sequence that is no run is filed under noRun, where nothing reads it.
-            runs_.add(index == runColour ? index : noRun, length + 1, table_.size() - 1);
-            emit(current);
-            current = index;
-            runColour = index;
-            length = 1;
-            if (end - at >= 8 && load8(at) == repeated(index)) {
-                current_ = current;
-                runColour_ = runColour;
-                length_ = length;
-                at = takeRun(at, end);
-                current = current_;
-                length = length_;
-            }
-        }
-        current_ = current;
-        runColour_ = runColour;
-        length_ = length;
     }
 
     // Emits the last sequence and the end code. Throws std::invalid_argument when no pixel came.
     void finish() {
         if (!started_) throw std::invalid_argument("the frame has no pixels");
-        sink_.put(current_, width_);
-        sink_.put(table_.endCode(), width_);
+        Writer writer = Writers::open(sink_, 2);
+        writer.put(current_, width_.bits);
+        writer.put(table_.endCode(), width_.bits);
+        Writers::close(sink_, writer);
     }
 
   private:
     static_assert(std::endian::native == std::endian::little, "runs are scanned a word at a time");
+
+    using Writers = CodeWriters<Sink>;
+    using Writer = typename Writers::Writer;
+    using Cursor = typename Table::Cursor;
+    static constexpr std::uint32_t kNoRun = 0xFFFFFFFFu;
+
+    // The bits per code, and the entry whose code is the last of that width: one test per code
+    // finds both the code that widens, 2^bits, and the last code, 4095, which is never 2^bits
+    // as the width stops at 12.
+    struct CodeWidth {
+        unsigned bits;
+        std::uint32_t event;
+        static CodeWidth of(unsigned bits) {
+            return {bits, std::min(1u << bits, Table::kMaxEntries - 1)};
+        }
+    };
+    // Pixels coded with the room of one writer.
+    static constexpr std::size_t kPiece = 4096;
+
+    void feedPiece(const std::uint8_t* at, const std::uint8_t* const end) {
+        if (!started_) {
+            writer_.put(table_.clearCode(), width_.bits);
+            startSequence(*at++);
+            started_ = true;
+        }
+        for (;;) {
+            // The current sequence may be a run that goes on here.
+            if (runColour_ != kNoRun) at = takeRun(at, end);
+            if (at == end) break;
+            at = codeUntilRun(at, end);
+        }
+    }
+
+    // Codes pixel by pixel up to `end`, or up to a run of one colour that the current sequence
+    // starts; returns where it stopped.
+    const std::uint8_t* codeUntilRun(const std::uint8_t* at, const std::uint8_t* const end) {
+        // The state of the busiest loop lives in locals: the writer's byte stores could alias
+        // the members and would force them back to memory after every code.
+        Writer writer = writer_;
+        Cursor table = table_.cursor();
+        CodeWidth width = width_;
+        std::uint32_t current = current_;
+        std::uint32_t runColour = kNoRun;
+        const std::uint16_t* const longestRun = runs_.longestCodes();
+        // A run is looked for where eight pixels are left to compare.
+        const std::uint8_t* const lastRunStart = end - std::min<std::ptrdiff_t>(end - at, 8);
+        while (at < end) {
+            const std::uint32_t index = *at++;
+            const std::uint32_t longer = table.findOrAdd(current, index);
+            if (longer != Table::kNoCode) {
+                current = longer;
+                continue;
+            }
+            if (longestRun[index] == current) runs_.add(index, table.size() - 1);
+            emit(current, writer, table, width);
+            current = index;
+            if (at <= lastRunStart && load8(at) == repeated(index)) {
+                runColour = index;
+                break;
+            }
+        }
+        writer_ = writer;
+        table_.keep(table);
+        width_ = width;
+        current_ = current;
+        runColour_ = runColour;
+        length_ = 1;
+        return at;
+    }
 
     static std::uint64_t load8(const std::uint8_t* at) {
         std::uint64_t word;
@@ -108,16 +170,19 @@ class LzwCoder {
     // Emits the code of the current sequence, whose extension the table has just added. The
     // width grows after the code that goes with the new entry, so that code still uses the old
     // width; decoders, one entry behind, widen at the same point.
-    void emit(std::uint32_t code) {
-        const std::uint32_t added = table_.size() - 1;
-        sink_.put(code, width_);
-        if (added == (1u << width_)) ++width_;
-        if (table_.size() >= Table::kMaxEntries) {
-            sink_.put(table_.clearCode(), width_);
-            table_.reset();
-            runs_.reset();
-            width_ = startWidth_;
+    void emit(std::uint32_t code, Writer& writer, Cursor& table, CodeWidth& width) {
+        const std::uint32_t added = table.size() - 1;
+        writer.put(code, width.bits);
+        if (added != width.event) [[likely]]
+            return;
+        if (added != Table::kMaxEntries - 1) {
+            width = CodeWidth::of(width.bits + 1);
+            return;
         }
+        writer.put(table_.clearCode(), width.bits);
+        table.reset(table_.initialSize());
+        runs_.reset();
+        width = CodeWidth::of(startWidth_);
     }
 
     // The current sequence is a run of `runColour_`; takes the pixels of that colour from `at` on
@@ -149,9 +214,11 @@ class LzwCoder {
             // The longest run in the table, and then one more pixel of the colour that it lacks.
             left -= longest - length + 1;
             current_ = runs_.code(colour, longest);
-            (void)table_.findOrAdd(current_, colour);
-            runs_.add(colour, longest + 1, table_.size() - 1);
-            emit(current_);
+            Cursor table = table_.cursor();
+            (void)table.findOrAdd(current_, colour);
+            runs_.add(colour, table.size() - 1);
+            emit(current_, writer_, table, width_);
+            table_.keep(table);
             length = 1;
         }
         current_ = runs_.code(colour, length);
@@ -162,12 +229,14 @@ class LzwCoder {
     Table table_;
     LzwRunCodes runs_;
     Sink& sink_;
+    Writer writer_ = Writers::none(sink_);  // open while a piece is coded
     const unsigned startWidth_;
-    unsigned width_;
+    CodeWidth width_;
     bool started_ = false;
     std::uint32_t current_ = 0;    // code of the current sequence
-    std::uint32_t runColour_ = 0;  // its colour when it is a run of one colour, else noRun
-    std::uint32_t length_ = 0;     // its length in pixels
+    // When the current sequence is known to be a run of one colour: the colour and the length.
+    std::uint32_t runColour_ = kNoRun;
+    std::uint32_t length_ = 0;
 };
 
 // Calls `code(coder)` with a coder whose table kind suits the palette size, then finishes.

@@ -22,39 +22,45 @@ class LzwRunCodes {
     // `colourSlots` is the clear code: every pixel index is below it.
     explicit LzwRunCodes(std::uint32_t colourSlots)
         : slots_(colourSlots),
-          // Rows are only written up to their longest run, so most of this is never touched.
-          codes_(std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{colourSlots + 1} *
+          // Rows are only written from length 2 up to their longest run, so most of this is
+          // never touched, and a noisy frame's rows are not even paged in.
+          codes_(std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t{colourSlots} *
                                                                  kRowLength)),
-          longest_(colourSlots + 1, 1) {
-        for (std::uint32_t colour = 0; colour <= colourSlots; ++colour)
-            codes_[std::size_t{colour} * kRowLength + 1] = static_cast<std::uint16_t>(colour);
+          longest_(colourSlots),
+          longestCode_(colourSlots) {
+        reset();
     }
-
-    // A colour no pixel has: the coder records sequences that are no run under it, which keeps a
-    // branch off its busiest path.
-    std::uint32_t noRun() const { return slots_; }
 
     std::uint32_t longest(std::uint32_t colour) const { return longest_[colour]; }
 
     // Code of `colour` repeated `length` times, for 1 <= length <= longest(colour).
     std::uint32_t code(std::uint32_t colour, std::uint32_t length) const {
-        return codes_[std::size_t{colour} * kRowLength + length];
+        return length == 1 ? colour : codes_[std::size_t{colour} * kRowLength + length];
     }
 
-    // The table has just added `colour` repeated `length` times (one more than the longest) as
-    // `code`.
-    void add(std::uint32_t colour, std::uint32_t length, std::uint32_t code) {
+    // By colour, the code of its longest run: `prefix` followed by `colour` is the next run of
+    // `colour` the table can gain when it is that code. Valid as long as the runs are.
+    const std::uint16_t* longestCodes() const { return longestCode_.data(); }
+
+    // The table has just added `colour` repeated one more time than the longest as `code`.
+    void add(std::uint32_t colour, std::uint32_t code) {
+        const std::uint32_t length = ++longest_[colour];
         codes_[std::size_t{colour} * kRowLength + length] = static_cast<std::uint16_t>(code);
-        longest_[colour] = length;
+        longestCode_[colour] = static_cast<std::uint16_t>(code);
     }
 
     // A fresh table holds each colour once.
-    void reset() { std::fill(longest_.begin(), longest_.end(), 1u); }
+    void reset() {
+        std::fill(longest_.begin(), longest_.end(), 1u);
+        for (std::uint32_t colour = 0; colour < slots_; ++colour)
+            longestCode_[colour] = static_cast<std::uint16_t>(colour);
+    }
 
   private:
     std::uint32_t slots_;
     std::unique_ptr<std::uint16_t[]> codes_;
     std::vector<std::uint32_t> longest_;
+    std::vector<std::uint16_t> longestCode_;
 };
 
 }  // namespace pm::gif
