@@ -363,6 +363,17 @@ const MessageCatalog& englishTexts() {
     return english;
 }
 
+std::uint64_t countShownIn(std::string_view shown) {
+    constexpr std::uint64_t kMany = 1'000'000'000'000;
+    std::uint64_t n = 0;
+    for (const char c : shown) {
+        if (c < '0' || c > '9') continue;
+        if (n >= kMany) return kMany;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return n;
+}
+
 std::string fillIn(std::string_view text,
                    std::initializer_list<std::pair<std::string_view, std::string>> values) {
     std::string out;

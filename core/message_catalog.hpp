@@ -90,6 +90,11 @@ class MessageCatalog {
 [[nodiscard]] std::string fillIn(
     std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
 
+// The count a number as shown stands for, to choose its plural form by: its digits, whatever
+// group separators or sign the culture put around them ("1.000" is 1000, "-1" is 1). A count
+// too large for the rules counts as many.
+[[nodiscard]] std::uint64_t countShownIn(std::string_view shown);
+
 // The plural rule of a catalog header, e.g. "nplurals=3; plural=(n==1 ? 0 : n%10>=2 && ...);".
 // The expression is gettext's C subset: n, numbers, ! * / % + - < <= > >= == != && || ?: and
 // parentheses. Throws CatalogError on anything else, and on a rule nested deeper than a catalog

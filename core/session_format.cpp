@@ -27,9 +27,11 @@ std::string stopwatchText(TimeSpan span) {
     return buf;
 }
 
-// The session's own texts keep "Pushups" for every count, one included.
+// The session's own texts keep "Pushups" for every count, one included; a language whose
+// singular differs has it through the plural forms.
 std::string pushupCounterText(std::int32_t count, const MessageCatalog& texts) {
-    return fillIn(texts.tr("{n} Pushups"), {{"n", std::to_string(count)}});
+    const std::string n = std::to_string(count);
+    return fillIn(texts.tr("{n} Pushups", "{n} Pushups", countShownIn(n)), {{"n", n}});
 }
 
 std::string elapsedText(TimeSpan span, const MessageCatalog& texts) {

@@ -29,8 +29,9 @@ void Main::offerUndo(const std::string& path, std::int32_t totalBefore,
     }
     undoPath = path;
     undoTotalBefore = totalBefore;
-    UndoText->setText(
-        core::fillIn(services().tr("Added {count} push-ups"), {{"count", countText}}));
+    UndoText->setText(core::fillIn(services().tr("Added {count} push-up", "Added {count} push-ups",
+                                                 core::countShownIn(countText)),
+                                   {{"count", countText}}));
     UndoBar->setShown(true);
     startRoutine(hideUndoAfter(++undoOffer));
 }
@@ -81,7 +82,9 @@ void Main::UndoLastEntry() {
         refreshHomeTexts();
     }
     const std::string count = removed.substr(0, removed.find(';'));
-    say(core::fillIn(services().tr("Undone: {count} push-ups taken off"), {{"count", count}}),
+    say(core::fillIn(services().tr("Undone: {count} push-up taken off",
+                                   "Undone: {count} push-ups taken off", core::countShownIn(count)),
+                     {{"count", count}}),
         "undo: removed '" + removed + "' from '" + path + "'");
 }
 

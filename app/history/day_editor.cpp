@@ -90,8 +90,11 @@ void DayEditor::showRows() {
 }
 
 void DayEditor::showTotal() {
-    TotalText->setText(core::fillIn(services().tr("Total: {total} push-ups"),
-                                    {{"total", lines_.empty() ? std::string() : lines_[0]}}));
+    const std::string total = lines_.empty() ? std::string() : lines_[0];
+    TotalText->setText(
+        core::fillIn(services().tr("Total: {total} push-up", "Total: {total} push-ups",
+                                   core::countShownIn(total)),
+                     {{"total", total}}));
 }
 
 std::vector<std::string> DayEditor::currentLines() {

@@ -100,8 +100,6 @@ void StatsManager::PopulateUI() {
     thumbnails_.loadVisible(s);
 }
 
-namespace {}  // namespace
-
 void StatsManager::makeEntry(std::size_t i, std::int64_t& runningTotal) {
     const auto& s = services();
     const core::FileRecord& file = Files[i];
@@ -188,11 +186,11 @@ std::string StatsManager::withPushups(const std::string& total) const {
     // The mark follows the word: "12 Pushups (recounted)".
     if (total == kUnreadableTotal) return s.tr("unreadable");
     const std::string mark = recountedMark();
-    if (total.ends_with(mark))
-        return core::fillIn(s.tr("{n} Pushups"),
-                            {{"n", total.substr(0, total.size() - mark.size())}}) +
-               mark;
-    return core::fillIn(s.tr("{n} Pushups"), {{"n", total}});
+    const bool recounted = total.ends_with(mark);
+    const std::string count = recounted ? total.substr(0, total.size() - mark.size()) : total;
+    return core::fillIn(s.tr("{n} Pushups", "{n} Pushups", core::countShownIn(count)),
+                        {{"n", count}}) +
+           (recounted ? mark : "");
 }
 
 void StatsManager::writeOverview(std::int64_t runningTotal) {

@@ -136,6 +136,16 @@ TEST(PluralRule, EvaluatesGettextsExpressions) {
         EXPECT_EQ(PluralRule(expr)(n), want) << expr << " n=" << n;
 }
 
+// A count is shown formatted by the culture before its plural form is chosen: "1.000" is many,
+// not one thousandth.
+TEST(CountShownIn, ReadsTheDigitsOfANumberAsTheCultureShowsIt) {
+    const std::vector<std::pair<std::string, std::uint64_t>> cases = {
+        {"1", 1},        {"0", 0},        {"-1", 1}, {"1.000", 1000},
+        {"1,000", 1000}, {"1 000", 1000}, {"", 0},   {"99999999999999999999", 1'000'000'000'000},
+    };
+    for (const auto& [shown, want] : cases) EXPECT_EQ(countShownIn(shown), want) << shown;
+}
+
 TEST(PluralRule, RefusesWhatIsNotARule) {
     const std::vector<std::string> bad = {"",
                                           "m == 1",
