@@ -17,23 +17,39 @@ Module.pm.notify = {
       }
     }, () => {});
   },
-  // A timer for reminder `id`'s next firing, given in local wall time: the Date made of it is
-  // the moment the clock shows that time today, summer time or not.
+  // A timer for reminder `id`'s next firing, given in local wall time. The moment is worked out
+  // from the wall time afresh at every look, and the page looks at least once a minute and
+  // whenever it is shown again: a clock set forward, a move to another time zone or a phone
+  // waking from sleep then still fires the reminder when the clock shows its time.
   schedule(id, year, month, day, hour, minute, second) {
     if (typeof Notification !== 'undefined' && Notification.permission === 'default') {
       this.asking = true;
     }
-    const at = new Date(year, month - 1, day, hour, minute, second).getTime();
-    // A timer holds at most 2^31 - 1 ms (24 days); no firing of the app lies more than a day ahead.
-    const delay = Math.min(Math.max(0, at - Date.now()), 2147483647);
     const two = (n) => String(n).padStart(2, '0');
     this.next[id] = `${year}-${two(month)}-${two(day)} ${two(hour)}:${two(minute)}:${two(second)}`;
-    const timer = setTimeout(() => {
-      this.timers = this.timers.filter((t) => t !== timer);
-      delete this.next[id];
-      _pm_notify_due(id);
-    }, delay);
-    this.timers.push(timer);
+    const entry = {id, at: () => new Date(year, month - 1, day, hour, minute, second).getTime()};
+    this.timers.push(entry);
+    this.arm(entry);
+  },
+  lookEveryMs: 60000,
+  arm(entry) {
+    const left = entry.at() - Date.now();
+    entry.timer = setTimeout(() => {
+      if (entry.at() > Date.now()) {
+        this.arm(entry);
+        return;
+      }
+      this.timers = this.timers.filter((t) => t !== entry);
+      delete this.next[entry.id];
+      _pm_notify_due(entry.id);
+    }, Math.min(Math.max(0, left), this.lookEveryMs));
+  },
+  // Looks at every timer now, as the page comes back into view.
+  lookAgain() {
+    for (const entry of this.timers) {
+      clearTimeout(entry.timer);
+      this.arm(entry);
+    }
   },
   show(title, body, tag) {
     this.shown.push({title, body, at: Date.now()});
@@ -54,7 +70,7 @@ Module.pm.notify = {
     });
   },
   cancelAll() {
-    for (const t of this.timers) clearTimeout(t);
+    for (const entry of this.timers) clearTimeout(entry.timer);
     this.timers = [];
     this.next = {};
     if (navigator.serviceWorker) {
@@ -63,3 +79,6 @@ Module.pm.notify = {
     }
   },
 };
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'visible') Module.pm.notify.lookAgain();
+});

@@ -77,3 +77,30 @@ test('every day at a typed time, then quiet hours over an hourly reminder', asyn
   await app.waitText('Reminders/QuietToField', to);
   assert.deepEqual(await pending(), [end]);
 });
+
+// The clock moves on without the timer (set forward by hand, or a phone that slept with the page
+// in the background): when the page is seen again the reminder whose time has passed fires.
+test('a daily reminder fires when the page comes back after the clock passed its time', async () => {
+  await app.tap('Reminders/QuietToggle');
+  await app.waitFor('Reminders/QuietToggle', (p) => !p.on, 'quiet hours off');
+  await choose(5);
+  await app.waitText('Reminders/IntervalDropdown/Caption', 'Every day at a set time');
+  const inThreeHours = await app.page.evaluate(() => {
+    const t = new Date(Date.now() + 3 * 3600 * 1000);
+    const two = (n) => String(n).padStart(2, '0');
+    return `${two(t.getHours())}:${two(t.getMinutes())}`;
+  });
+  await typeTime('Reminders/DailyTimeField', inThreeHours);
+  await app.waitText('Reminders/DailyTimeField', inThreeHours);
+  const shownBefore = await app.page.evaluate(() => Module.pm.notify.shown.length);
+
+  await app.page.evaluate(() => {
+    const realNow = Date.now.bind(Date);
+    Date.now = () => realNow() + 4 * 3600 * 1000;
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await app.page.waitForFunction((n) => Module.pm.notify.shown.length > n, {timeout: 5000},
+                                 shownBefore);
+  // And the next firing is set for the day after.
+  assert.equal((await pending()).length, 1);
+});

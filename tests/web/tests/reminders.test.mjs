@@ -1,5 +1,6 @@
-// A reminder shown while the page is open. The page's timers are shortened for the test: a delay of
-// a minute or more runs after 0.3 s, so the hourly reminder of a first run comes at once.
+// A reminder shown while the page is open. The page's timers are shortened for the test (a delay
+// of a minute or more runs after 0.3 s) and its clock is then moved on past the hourly reminder
+// of a first run, so the timer's next look finds it due.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {launch} from '../browser.mjs';
@@ -18,6 +19,12 @@ after(async () => { await app.close(); });
 
 test('the first run\'s reminder is shown through the service worker', async () => {
   await app.open('?noads');
+  await app.page.waitForFunction(() => Module.pm.notify.timers.length > 0, {timeout: 10000});
+  assert.equal(await app.page.evaluate(() => Module.pm.notify.shown.length), 0);
+  await app.page.evaluate(() => {
+    const realNow = Date.now.bind(Date);
+    Date.now = () => realNow() + 3601 * 1000;
+  });
   await app.page.waitForFunction(() => Module.pm.notify.shown.length > 0, {timeout: 10000});
   const shown = await app.page.evaluate(() => Module.pm.notify.shown[0]);
   assert.equal(shown.title, 'Pressmark');
