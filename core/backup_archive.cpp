@@ -217,7 +217,7 @@ Backup readBackup(std::span<const std::uint8_t> bytes) {
                 parsePrefs({reinterpret_cast<const char*>(e.data.data()), e.data.size()});
             havePrefs = true;
         } else if (name == kReminderName) {
-            if (e.data.size() > kMaxReminderSettingsBytes)
+            if (e.data.size() > kMaxBackupReminderSettingsBytes)
                 throw BackupError("the file is damaged (its reminder settings are too large)");
             backup.reminderSettings = BackupFile{"", std::move(e.data), l.creationNs};
         } else if (name.starts_with("Data/") && isDayKey(name.substr(5))) {

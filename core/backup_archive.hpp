@@ -53,7 +53,7 @@ struct Backup {
 // What a backup may hold; a file past these is refused unread or unpacked.
 inline constexpr std::size_t kMaxBackupBytes = std::size_t{1} << 30;
 inline constexpr std::size_t kMaxBackupPhotoBytes = std::size_t{64} << 20;
-inline constexpr std::size_t kMaxReminderSettingsBytes = std::size_t{64} << 10;
+inline constexpr std::size_t kMaxBackupReminderSettingsBytes = std::size_t{64} << 10;
 
 // The backup's bytes. Throws BackupError for a day that is not a DayKey or a key that cannot
 // be written on a line of its own.

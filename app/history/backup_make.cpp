@@ -103,7 +103,7 @@ engine::Routine BackupManager::makeBackup() {
     if (fs::is_regular_file(reminders, ec)) {
         try {
             backup.reminderSettings =
-                core::BackupFile{"", bytesOfFile(reminders, core::kMaxReminderSettingsBytes),
+                core::BackupFile{"", bytesOfFile(reminders, core::kMaxBackupReminderSettingsBytes),
                                  core::creationTimeUtc(reminders)};
         } catch (const std::exception& e) {
             s.log->log("backup: left out " + reminders.string() + ": " + e.what());
