@@ -226,9 +226,11 @@ void Painter::addToasts(DrawList& list, const Scene& scene, const std::vector<To
         spec.align = HAlign::Center;
         // Where a toast of this text stands clear of every text and control (with a margin):
         // as low as it can; none when nowhere.
-        const auto placeAt = [&](int maxTextHeight) -> std::optional<std::pair<TextSpec, float>> {
+        const auto placeAt = [&](int maxTextHeight,
+                                 int wrap) -> std::optional<std::pair<TextSpec, float>> {
             TextSpec sized = spec;
-            sized.pixelSize = text_.fittingSize(spec, spec.wrapWidth + 1, maxTextHeight, false);
+            sized.wrapWidth = wrap;
+            sized.pixelSize = text_.fittingSize(sized, wrap + 1, maxTextHeight, false);
             const TextBlock& b = text_.block(sized);
             const float w = std::round(b.width + 2 * padX);
             const float h = std::round(b.height + 2 * padY);
@@ -240,12 +242,15 @@ void Painter::addToasts(DrawList& list, const Scene& scene, const std::vector<To
             }
             return std::nullopt;
         };
-        // Set smaller to fit the room under the lowest text or control, if it fits nowhere as
-        // it is; at the bottom over whatever is there if it fits nowhere at all.
-        auto placed = placeAt(kToastMaxTextHeight);
+        // Set smaller, and as wide as the screen allows, to fit the room under the lowest text
+        // or control, if it fits nowhere as it is; at the bottom over whatever is there if it
+        // fits nowhere at all.
+        auto placed = placeAt(kToastMaxTextHeight, wrapWidth);
         if (!placed) {
             const float room = lowest - lowestObstacleBottom(obstacles, lowest) - 2 * kToastMargin;
-            if (room > 2 * padY) placed = placeAt(static_cast<int>(room - 2 * padY));
+            const int fullWrap =
+                static_cast<int>(list.width - 2 * kToastMargin) - static_cast<int>(2 * padX);
+            if (room > 2 * padY) placed = placeAt(static_cast<int>(room - 2 * padY), fullWrap);
         }
         if (!placed) {
             TextSpec sized = spec;

@@ -184,31 +184,41 @@ TEST(ToastPlacement, StandsClearOfTextsAndControls) {
     }
 }
 
-// A view with no gap the toast fits in: its text is set smaller to stand under the lowest control.
+// A view with no gap the toast fits in: its text is set smaller, and as wide as the screen allows,
+// to stand under the lowest control.
 TEST(ToastPlacement, IsSetSmallerWhereNoGapHoldsIt) {
     std::string rows;
     for (int i = 0; i < 9; ++i)
         rows += std::string(i ? "," : "") + R"({"kind": "button", "name": "B)" + std::to_string(i) +
                 R"(", "rect": [0, )" + std::to_string(i * 130) + R"(, 720, 120]})";
-    test::Harness harness;
-    Scene& scene = harness
-                       .load(R"({"root": {"kind": "view", "name": "App",
+    const char* messages[] = {
+        "A message long enough to take three lines at its size",
+        // A whole path takes more lines than the room holds at the usual width.
+        "Time-lapse saved as /tmp/pressmark-sim-vn9NVQ/gallery/timelapse-20240305-080009.gif",
+    };
+    for (const char* message : messages) {
+        test::Harness harness;
+        Scene& scene = harness
+                           .load(R"({"root": {"kind": "view", "name": "App",
         "rect": [0, 0, 720, 1280], "children": [)" +
-                                 rows + "]}}",
-                             {})
-                       .scene();
-    const test::EvenMetrics metrics;
-    Painter painter(metrics);
-    DrawList l = painter.paint(scene, {});
-    const std::size_t before = l.commands.size();
-    painter.addToasts(l, scene, {{"A message long enough to take three lines at its size", 1}});
-    const auto* pill = std::get_if<DrawRoundRect>(&l.commands[before]);
-    ASSERT_NE(pill, nullptr);
-    EXPECT_GE(pill->box.y, 1160);  // the last row ends at 1160
-    EXPECT_LE(pill->box.y + pill->box.h, 1280);
-    for (std::size_t i = before; i < l.commands.size(); ++i) {
-        if (const auto* t = std::get_if<DrawText>(&l.commands[i])) {
-            EXPECT_LT(t->size, 30);
+                                     rows + "]}}",
+                                 {})
+                           .scene();
+        const test::EvenMetrics metrics;
+        Painter painter(metrics);
+        DrawList l = painter.paint(scene, {});
+        const std::size_t before = l.commands.size();
+        painter.addToasts(l, scene, {{message, 1}});
+        const auto* pill = std::get_if<DrawRoundRect>(&l.commands[before]);
+        ASSERT_NE(pill, nullptr) << message;
+        EXPECT_GE(pill->box.y, 1160) << message;  // the last row ends at 1160
+        EXPECT_LE(pill->box.y + pill->box.h, 1280) << message;
+        EXPECT_GE(pill->box.x, 0) << message;
+        EXPECT_LE(pill->box.x + pill->box.w, 720) << message;
+        for (std::size_t i = before; i < l.commands.size(); ++i) {
+            if (const auto* t = std::get_if<DrawText>(&l.commands[i])) {
+                EXPECT_LT(t->size, 30) << message;
+            }
         }
     }
 }
