@@ -75,9 +75,10 @@ platform::Texture cameraLikePhoto(int w, int h, unsigned seed) {
     return t;
 }
 
-}  // namespace
-
-void setFileTime(const std::filesystem::path& file, const core::LocalDateTime& t) {
+// The moment the device's clock shows `t`. mktime reads the time zone under a lock of the C
+// library's own, which a thread sanitizer does not see: the photo writers get their moments made
+// beforehand.
+std::time_t momentOf(const core::LocalDateTime& t) {
     std::tm tm{};
     tm.tm_year = t.year - 1900;
     tm.tm_mon = t.month - 1;
@@ -86,10 +87,19 @@ void setFileTime(const std::filesystem::path& file, const core::LocalDateTime& t
     tm.tm_min = t.minute;
     tm.tm_sec = t.second;
     tm.tm_isdst = -1;
-    const std::time_t when = std::mktime(&tm);
+    return std::mktime(&tm);
+}
+
+void setFileMoment(const std::filesystem::path& file, std::time_t when) {
     const struct timespec times[2] = {{when, 0}, {when, 0}};
     if (utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
         throw std::runtime_error("cannot set the time of " + file.string());
+}
+
+}  // namespace
+
+void setFileTime(const std::filesystem::path& file, const core::LocalDateTime& t) {
+    setFileMoment(file, momentOf(t));
 }
 
 void generateHistory(const HistoryShape& shape, const std::filesystem::path& dataRoot,
@@ -104,7 +114,7 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
     struct Photo {
         std::filesystem::path file;
         unsigned seed;
-        core::LocalDateTime taken;
+        std::time_t taken;
     };
     std::vector<Photo> photos;
     for (int d = 0; d < shape.days; ++d) {
@@ -129,8 +139,9 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
         setFileTime(log, day.plusMicros(static_cast<std::int64_t>(minute) * 60'000'000));
         if (d >= shape.days - shape.photos) {
             // Taken on its day, so the photos too are in day order by creation time.
-            photos.push_back({pics / (key + ".png"), shape.seed * 7919u + static_cast<unsigned>(d),
-                              day.plusMicros(static_cast<std::int64_t>(minute) * 60'000'000)});
+            photos.push_back(
+                {pics / (key + ".png"), shape.seed * 7919u + static_cast<unsigned>(d),
+                 momentOf(day.plusMicros(static_cast<std::int64_t>(minute) * 60'000'000))});
             // Most photos are taken upright; some with the phone turned.
             const int turn = std::uniform_int_distribution<int>(0, 9)(rng);
             prefs.setFloat(core::photoRotationKey(key), turn == 0 ? 90.0f : 0.0f);
@@ -148,7 +159,7 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
                     const auto bytes = platform::encodePng(
                         cameraLikePhoto(shape.photoWidth, shape.photoHeight, photos[i].seed), false);
                     core::writeAllBytesAtomic(photos[i].file, bytes);
-                    setFileTime(photos[i].file, photos[i].taken);
+                    setFileMoment(photos[i].file, photos[i].taken);
                 }
             } catch (...) {
                 std::lock_guard lock(failureMutex);
