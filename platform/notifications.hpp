@@ -57,6 +57,9 @@ class Notifications {
     virtual void sendRepeating(const RepeatingNotification& n, const std::string& channelId) = 0;
     // Cancels every notification of the app scheduled so far.
     virtual void cancelAll() = 0;
+    // Whether a reminder still comes when the app is not running: a browser page cannot be woken
+    // once closed, and the app then offers the reminder for the device's calendar instead.
+    [[nodiscard]] virtual bool reachesClosedApp() const { return true; }
 };
 
 }  // namespace pm::platform

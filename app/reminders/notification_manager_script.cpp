@@ -1,12 +1,15 @@
 #include "app/reminders/notification_manager_script.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <stdexcept>
 
 #include "app/history/show_toast.hpp"
 #include "core/file_io.hpp"
 #include "core/message_catalog.hpp"
+#include "core/reminder_calendar.hpp"
 #include "core/reminder_rule.hpp"
 #include "core/reminder_settings.hpp"
 
@@ -27,6 +30,23 @@ constexpr const char* kUnsavedToast =
 constexpr const char* kTimeHint = core::translatable("Type a time like 07:30");
 constexpr const char* kSameTimesHint = core::translatable("Choose two different times");
 constexpr double kSecondsPerDay = 24 * 60 * 60;
+constexpr const char* kCalendarFileName = "Pressmark-reminders.ics";
+constexpr const char* kCalendarSavedToast = core::translatable(
+    "Calendar file saved in the pictures folder: open it to have your calendar remind you");
+constexpr const char* kCalendarUnsavedToast =
+    core::translatable("The calendar file could not be saved");
+constexpr const char* kNoCalendarToast =
+    core::translatable("This reminder does not repeat every day, so no calendar can hold it");
+
+// Now in UTC as a calendar writes it: "20210305T092000Z".
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[20];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
 
 platform::NotificationChannel defaultChannel(const platform::Services& s) {
     platform::NotificationChannel c;
@@ -65,6 +85,7 @@ void NotificationManagerScript::describe(engine::Description& d) {
     d.bind("QuietToggle", QuietToggle);
     d.bind("QuietFromField", QuietFromField);
     d.bind("QuietToField", QuietToField);
+    d.bind("CalendarButton", CalendarButton);
 
     d.handler("OnEnabledToggle", [this] { OnEnabledToggle(); });
     d.handler("UpdateMinutes", [this] { UpdateMinutes(); });
@@ -73,6 +94,7 @@ void NotificationManagerScript::describe(engine::Description& d) {
     d.handler("OnDailyTimeEdit", [this] { OnDailyTimeEdit(); });
     d.handler("OnQuietToggle", [this] { OnQuietToggle(); });
     d.handler("OnQuietHoursEdit", [this] { OnQuietHoursEdit(); });
+    d.handler("SaveCalendar", [this] { SaveCalendar(); });
 }
 
 void NotificationManagerScript::start() {
@@ -82,6 +104,7 @@ void NotificationManagerScript::start() {
     notifications.initialize();
     a = defaultChannel(services());
     notifications.registerChannel(a);
+    CalendarButton->setShown(!notifications.reachesClosedApp());
 
     if (std::filesystem::exists(NotificationSettingsFilePath)) {
         restoreSettings();
@@ -247,6 +270,27 @@ void NotificationManagerScript::OnQuietHoursEdit() {
     SaveSettings();
 }
 
+void NotificationManagerScript::SaveCalendar() {
+    const auto& s = services();
+    const platform::RepeatingNotification reminder = buildReminder();
+    const auto calendar = core::reminderCalendar(reminder.rule(), s.clock->localNow(),
+                                                 {reminder.text, reminder.text}, utcStamp());
+    if (!calendar) {
+        ShowToast(*s.bridge, s.tr(kNoCalendarToast));
+        return;
+    }
+    const auto path = s.paths.gallery / kCalendarFileName;
+    try {
+        std::filesystem::create_directories(s.paths.gallery);
+        core::writeAllTextAtomic(path.string(), *calendar);
+    } catch (const std::exception& e) {
+        sayFailure(kCalendarUnsavedToast, path.string() + ": " + e.what());
+        return;
+    }
+    s.log->log("Reminders: calendar saved as " + path.string());
+    ShowToast(*s.bridge, s.tr(kCalendarSavedToast));
+}
+
 std::optional<int> NotificationManagerScript::readTimeField(engine::TextField& field) {
     const auto minute = core::parseMinuteOfDay(field.text());
     if (!minute) {
@@ -276,6 +320,7 @@ void NotificationManagerScript::showExtras() {
 
 void NotificationManagerScript::refreshInteractable() {
     const bool on = EnabledToggler->isOn();
+    CalendarButton->setInteractable(on);
     IntervalDropdown->setInteractable(on);
     ReminderTextDropdown->setInteractable(on);
     DailyTimeField->setInteractable(on && extras_.daily);

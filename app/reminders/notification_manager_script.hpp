@@ -32,6 +32,10 @@ class NotificationManagerScript final : public engine::Controller {
     void OnDailyTimeEdit();
     void OnQuietToggle();
     void OnQuietHoursEdit();
+    // Where reminders cannot reach a closed app: the reminder as a calendar file in the pictures
+    // folder (a browser downloads it), which the device's calendar takes to remind at the same
+    // times.
+    void SaveCalendar();
 
     // --- Fields, in the design's order ---
   private:
@@ -51,6 +55,7 @@ class NotificationManagerScript final : public engine::Controller {
     engine::Toggle* QuietToggle = nullptr;
     engine::TextField* QuietFromField = nullptr;
     engine::TextField* QuietToField = nullptr;
+    engine::Button* CalendarButton = nullptr;  // shown only where reminders stop with the app
 
   private:
     // Throws std::out_of_range when ReminderMinutesIndex has no entry in MinutesList.

@@ -310,6 +310,11 @@ void SimWorld::run(const Command& c) {
         if (w[1].text != "view" && w[1].text != "recorded")
             throw ScriptError(c.line, "usage: share view|recorded");
         device_.share.showsView = w[1].text == "view";
+    } else if (verb == "reminders") {
+        need(2, "reminders background|page");
+        if (w[1].text != "background" && w[1].text != "page")
+            throw ScriptError(c.line, "usage: reminders background|page");
+        device_.notifications.closedAppReached = w[1].text == "background";
     } else if (verb == "clipboard") {
         need(2, "clipboard works|fails");
         if (w[1].text != "works" && w[1].text != "fails")

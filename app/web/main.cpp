@@ -135,7 +135,8 @@ void start() {
             const bool shown = reminders != nullptr && reminders->shownInHierarchy();
             if (shown && !wasShown)
                 a.say(pm::core::translatable(
-                    "Reminders come only while Pressmark is open in this browser."));
+                    "Reminders come only while Pressmark is open in this browser; add them to "
+                    "your calendar for the rest of the time."));
             wasShown = shown;
         });
     pm::app::web::setProbedEngine(a.engine.get());

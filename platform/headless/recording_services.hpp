@@ -31,6 +31,7 @@ class RecordingNotifications final : public Notifications {
         ++cancelCount;
         scheduled.clear();
     }
+    bool reachesClosedApp() const override { return closedAppReached; }
 
     struct Scheduled {
         RepeatingNotification notification;
@@ -40,6 +41,7 @@ class RecordingNotifications final : public Notifications {
     std::vector<Scheduled> scheduled;
     int cancelCount = 0;
     int initializeCount = 0;
+    bool closedAppReached = true;  // false: as a browser page, which nothing wakes once closed
 };
 
 // Records every request; with `showsView` it also hands each to the app's own sheet, as a desktop

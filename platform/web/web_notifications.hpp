@@ -27,6 +27,7 @@ class WebNotifications final : public Notifications {
     void registerChannel(const NotificationChannel& channel) override;
     void sendRepeating(const RepeatingNotification& n, const std::string& channelId) override;
     void cancelAll() override;
+    bool reachesClosedApp() const override { return false; }
 
     // The page's timer for reminder `id` ran out.
     void timerRanOut(int id);

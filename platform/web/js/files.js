@@ -7,7 +7,9 @@ Module.pm.files = {
   blobOf(path) {
     const bytes = FS.readFile(path);
     const name = path.split('/').pop();
-    const types = {png: 'image/png', gif: 'image/gif', zip: 'application/zip', csv: 'text/csv'};
+    const types = {
+      png: 'image/png', gif: 'image/gif', zip: 'application/zip', csv: 'text/csv', ics: 'text/calendar',
+    };
     const type = types[name.split('.').pop()] || 'application/octet-stream';
     return {name, type, blob: new Blob([bytes], {type})};
   },

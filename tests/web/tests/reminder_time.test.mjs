@@ -1,16 +1,23 @@
 // A time of day typed in the Reminders view sets the page's timer for the next time the clock
 // shows it, and quiet hours hold an hourly reminder that would fall inside them to their end.
 import assert from 'node:assert/strict';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {launch} from '../browser.mjs';
 
 let app;
+const downloads = mkdtempSync(join(tmpdir(), 'pressmark-downloads-'));
 before(async () => {
-  app = await launch();
+  app = await launch({downloads});
   await app.open('?noads');
   await app.waitFor('Intro', (p) => !p.shown, 'the intro to go');
 });
-after(async () => { await app.close(); });
+after(async () => {
+  await app.close();
+  rmSync(downloads, {recursive: true, force: true});
+});
 
 const pending = () => app.page.evaluate(() => Object.values(Module.pm.notify.next));
 // The next time the page's clock shows h:m, as the page would write it.
@@ -76,6 +83,25 @@ test('every day at a typed time, then quiet hours over an hourly reminder', asyn
   await typeTime('Reminders/QuietToField', to);
   await app.waitText('Reminders/QuietToField', to);
   assert.deepEqual(await pending(), [end]);
+});
+
+// A closed page shows no reminder: the view offers the reminder for the phone's calendar, a file
+// of daily events at the same times, downloaded.
+test('Add to my calendar downloads the reminder as a calendar of daily events', async () => {
+  await app.tap('Reminders/CalendarButton');
+  let files = [];
+  for (const until = Date.now() + 10000; files.length === 0 && Date.now() < until;) {
+    files = readdirSync(downloads).filter((f) => f === 'Pressmark-reminders.ics');
+    if (files.length === 0) await new Promise((r) => setTimeout(r, 100));
+  }
+  assert.deepEqual(files, ['Pressmark-reminders.ics']);
+  const calendar = readFileSync(join(downloads, files[0]), 'utf8');
+  assert.match(calendar, /^BEGIN:VCALENDAR\r\n/);
+  // Long lines are folded: a line break and a space continue a line.
+  const unfolded = calendar.replace(/\r\n /g, '');
+  assert.match(unfolded, /\r\nRRULE:FREQ=DAILY;BYHOUR=[\d,]+;BYMINUTE=\d+\r\n/);
+  assert.match(calendar, /\r\nDESCRIPTION:Time for your pushups!\r\n/);
+  assert.match(calendar, /END:VCALENDAR\r\n$/);
 });
 
 // The clock moves on without the timer (set forward by hand, or a phone that slept with the page

@@ -46,7 +46,8 @@ test('the Reminders view says a closed page gets none; turning them off cancels 
   await app.tap('Home/RemindersButton');
   await app.waitShown('Reminders');
   await app.page.waitForFunction(() => Module.pm.overlays.said.some(
-      (t) => t === 'Reminders come only while Pressmark is open in this browser.'));
+      (t) => t === 'Reminders come only while Pressmark is open in this browser; ' +
+          'add them to your calendar for the rest of the time.'));
   await app.tap('Reminders/EnabledToggler');
   await app.waitFor('Reminders/EnabledToggler', (p) => p.on === false, 'reminders off');
   assert.equal(await app.page.evaluate(() => Module.pm.notify.timers.length), 0);
