@@ -1,6 +1,5 @@
 #include "core/reminder_calendar.hpp"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -32,15 +31,11 @@ std::set<int> settledMinutes(const ReminderRule& rule, const LocalDateTime& now)
     return minutes;
 }
 
-std::string twoDigits(int n) {
-    return {static_cast<char>('0' + n / 10 % 10), static_cast<char>('0' + n % 10)};
-}
-
 std::string floatingTime(const LocalDateTime& t) {
-    char year[8];
-    std::snprintf(year, sizeof year, "%04d", t.year % 10000);
-    return year + twoDigits(t.month) + twoDigits(t.day) + "T" + twoDigits(t.hour) +
-           twoDigits(t.minute) + "00";
+    char text[64];  // room for any int, so no build can think the text cut short
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d00", t.year % 10000, t.month, t.day,
+                  t.hour, t.minute);
+    return text;
 }
 
 std::string joined(const std::vector<int>& values) {

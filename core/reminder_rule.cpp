@@ -115,4 +115,9 @@ std::optional<int> parseMinuteOfDay(std::string_view text) {
     return h * 60 + m;
 }
 
+std::optional<int> parseWrittenMinuteOfDay(std::string_view text) {
+    if (text.size() != 5) return std::nullopt;
+    return parseMinuteOfDay(text);
+}
+
 }  // namespace pm::core

@@ -73,5 +73,8 @@ struct FiringStep {
 // A time of day as a person types it: "7", "07", "7:30", "07:30", "7.30" or "0730" (blanks
 // around tolerated); nullopt for anything else or a time past 23:59.
 [[nodiscard]] std::optional<int> parseMinuteOfDay(std::string_view text);
+// A time as files and scripts hold it: five characters, "07:30" (or "07.30", as a hand may edit
+// it); nullopt for anything else.
+[[nodiscard]] std::optional<int> parseWrittenMinuteOfDay(std::string_view text);
 
 }  // namespace pm::core

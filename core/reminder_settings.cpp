@@ -32,7 +32,7 @@ void readExtras(const std::vector<std::string_view>& lines, ReminderSettingsRead
     const auto time = [&](std::size_t number, int& into) {
         const auto l = line(number);
         if (!l) return;
-        if (const auto m = parseMinuteOfDay(*l); m && l->size() == 5) {
+        if (const auto m = parseWrittenMinuteOfDay(*l)) {
             into = *m;
         } else if (read.extrasProblem.empty()) {
             read.extrasProblem = "line " + std::to_string(number) + " is not a time HH:MM";

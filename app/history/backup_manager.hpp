@@ -2,7 +2,8 @@
 // BackupManager: the Backup view, reached from History and About. "Back up" writes every day
 // log, photo, preference and the reminder settings into one zip in the gallery folder; "Restore"
 // merges such a file (any of the zips in that folder, chosen in the drop-down, or where the form
-// has a file chooser a file the user picks) into this device's data; "Export CSV" writes the daily totals and sessions for spreadsheets beside them.
+// has a file chooser a file the user picks) into this device's data; "Export CSV" writes the
+// daily totals and sessions for spreadsheets beside them.
 //
 //   app/history/backup_manager.cpp   the view, its list of backups and the CSV
 //   app/history/backup_make.cpp      making a backup

@@ -1,6 +1,7 @@
 // Restoring the backup chosen in the drop-down, or a file the user picks where the form has a
-// file chooser (a browser, whose folders the user cannot reach). Nothing is written until the whole file and the
-// device's files it meets have been read and checked; then each file is replaced atomically.
+// file chooser (a browser, whose folders the user cannot reach). Nothing is written until the
+// whole file and the device's files it meets have been read and checked; then each file is
+// replaced atomically.
 #include <variant>
 
 #include "app/daily_log/main.hpp"

@@ -281,7 +281,7 @@ void NotificationManagerScript::SaveCalendar() {
     }
     const auto path = s.paths.gallery / kCalendarFileName;
     try {
-        std::filesystem::create_directories(s.paths.gallery);
+        core::createPrivateFolders(s.paths.gallery);
         core::writeAllTextAtomic(path.string(), *calendar);
     } catch (const std::exception& e) {
         sayFailure(kCalendarUnsavedToast, path.string() + ": " + e.what());

@@ -32,8 +32,8 @@ std::string describe(const platform::headless::RecordingNotifications::Scheduled
 
 // The time words of an expectation, checked and written back as "HH:MM".
 std::string timeWord(const Word& w, int line) {
-    const auto m = core::parseMinuteOfDay(w.text);
-    if (!m || w.text.size() != 5) throw ScriptError(line, "not a time HH:MM: " + w.text);
+    const auto m = core::parseWrittenMinuteOfDay(w.text);
+    if (!m) throw ScriptError(line, "not a time HH:MM: " + w.text);
     return core::formatMinuteOfDay(*m);
 }
 

@@ -29,9 +29,8 @@ int intMember(const json& j, const char* name) {
 // A time of day as toJson writes it, "HH:MM".
 int timeMember(const json& v) {
     const auto text = v.get<std::string>();
-    const auto minute = core::parseMinuteOfDay(text);
-    if (!minute || text.size() != 5)
-        throw std::runtime_error("\"" + text + "\" is not a time of day HH:MM");
+    const auto minute = core::parseWrittenMinuteOfDay(text);
+    if (!minute) throw std::runtime_error("\"" + text + "\" is not a time of day HH:MM");
     return *minute;
 }
 }  // namespace

@@ -1,7 +1,7 @@
 // The browser tests' harness: the built site served on a free loopback port, Debian's Chromium
 // (never a downloaded one) at a phone's viewport with touch and the fake camera, and helpers that
 // act through touches and read the app through the page's probe.
-import {mkdtempSync, rmSync} from 'node:fs';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -17,7 +17,10 @@ export function chromiumPath() {
   return process.env.PRESSMARK_CHROMIUM || '/usr/bin/chromium';
 }
 
-export async function launch({downloads} = {}) {
+// With `downloads`, the page's downloads go to a fresh folder of their own, removed on close, and
+// app.downloaded(test) waits until some file names there pass `test` and gives them;
+// app.download(name) reads one.
+export async function launch({downloads = false} = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'pressmark-chromium-'));
   const args = ['--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--no-first-run', '--disable-quic', '--use-fake-device-for-media-stream',
@@ -34,17 +37,29 @@ export async function launch({downloads} = {}) {
   const logs = [];
   page.on('console', (m) => logs.push(m.text()));
   if (process.env.PRESSMARK_TEST_CONSOLE) page.on('console', (m) => console.log('page: ' + m.text()));
-  if (downloads) {
-    const cdp = await page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-  }
   const app = new App(page, origin);
+  const folder = downloads ? mkdtempSync(join(tmpdir(), 'pressmark-downloads-')) : null;
+  if (folder) {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+    app.downloads = folder;
+    app.downloaded = async (test, timeout = 10000) => {
+      const until = Date.now() + timeout;
+      for (;;) {
+        const files = readdirSync(folder).filter(test);
+        if (files.length > 0 || Date.now() >= until) return files;
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    };
+    app.download = (name, encoding) => readFileSync(join(folder, name), encoding);
+  }
   app.logs = logs;
   app.close = async () => {
     await browser.close();
     await new Promise((r) => server.close(r));
     server.closeAllConnections?.();
     rmSync(profile, {recursive: true, force: true});
+    if (folder) rmSync(folder, {recursive: true, force: true});
   };
   app.stopServer = () => new Promise((r) => {
     server.close(r);
@@ -132,4 +147,12 @@ export class App {
     });
   }
   async toast() { return this.page.$eval('#toast', (t) => t.textContent); }
+  // The page's wall clock moved on by `ms`, as a clock set forward or a phone that slept; the
+  // page's timers run on as before.
+  async moveClockOn(ms) {
+    await this.page.evaluate((by) => {
+      const realNow = Date.now.bind(Date);
+      Date.now = () => realNow() + by;
+    }, ms);
+  }
 }

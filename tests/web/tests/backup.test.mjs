@@ -1,51 +1,34 @@
 // A backup and the CSV leave the browser as downloads; the backup made here restores, here and,
 // picked from the device's files, in a browser that has none of its data.
 import assert from 'node:assert/strict';
-import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {launch} from '../browser.mjs';
 import {dayKey, history, seed} from '../fixtures.mjs';
 
 let app;
-const downloads = mkdtempSync(join(tmpdir(), 'pressmark-downloads-'));
 before(async () => {
-  app = await launch({downloads});
+  app = await launch({downloads: true});
   await app.open('?noads');
   await seed(app, history(3));
   await app.reload();
   await app.waitFor('Intro', (p) => !p.shown, 'the intro to go');
 });
-after(async () => {
-  await app.close();
-  rmSync(downloads, {recursive: true, force: true});
-});
-
-async function downloaded(pattern) {
-  const until = Date.now() + 10000;
-  while (Date.now() < until) {
-    const files = readdirSync(downloads).filter((f) => pattern.test(f));
-    if (files.length > 0) return files;
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  return [];
-}
+after(async () => { await app.close(); });
 
 test('Back up now and Export CSV download their files; Restore takes the backup back', async () => {
   await app.tap('Home/StatsButton');
   await app.tap('History/BackupButton');
   await app.waitShown('Backup');
   await app.tap('Backup/MakeBackupButton');
-  const zips = await downloaded(/^Pressmark-backup-.*\.zip$/);
+  const zips = await app.downloaded((f) => /^Pressmark-backup-.*\.zip$/.test(f));
   assert.equal(zips.length, 1, 'one backup downloaded');
-  assert.equal(readFileSync(join(downloads, zips[0])).subarray(0, 2).toString(), 'PK');
+  assert.equal(app.download(zips[0]).subarray(0, 2).toString(), 'PK');
 
   await app.tap('Backup/ExportCsvButton');
-  const csvs = await downloaded(/^Pressmark-days-.*\.csv$/);
+  const csvs = await app.downloaded((f) => /^Pressmark-days-.*\.csv$/.test(f));
   assert.equal(csvs.length, 1, 'one CSV downloaded');
   // A heading and the three seeded days at least.
-  const lines = readFileSync(join(downloads, csvs[0]), 'utf8').trim().split('\n');
+  const lines = app.download(csvs[0], 'utf8').trim().split('\n');
   assert.ok(lines.length >= 4, lines.join(' | '));
 
   await app.waitFor('Backup/BackupDropdown/Caption', (p) => p.text === zips[0], 'the new backup listed');
@@ -57,7 +40,7 @@ test('Back up now and Export CSV download their files; Restore takes the backup 
 });
 
 test('A backup picked from the device restores into a browser without any data', async () => {
-  const zips = await downloaded(/^Pressmark-backup-.*\.zip$/);
+  const zips = await app.downloaded((f) => /^Pressmark-backup-.*\.zip$/.test(f));
   assert.equal(zips.length, 1, 'the backup of the test before');
   const other = await launch();
   try {
@@ -71,7 +54,7 @@ test('A backup picked from the device restores into a browser without any data',
                         (p) => p.text === 'A backup file from this device', 'the chooser offered');
     const [chooser] = await Promise.all([other.page.waitForFileChooser({timeout: 10000}),
                                          other.tap('Backup/RestoreButton')]);
-    await chooser.accept([join(downloads, zips[0])]);
+    await chooser.accept([`${app.downloads}/${zips[0]}`]);
     await other.waitFor('Backup/StatusText',
                         (p) => (p.text || '').startsWith(`Restored from ${zips[0]}: 3 days`),
                         'the restore said', 10000);

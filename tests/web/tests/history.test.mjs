@@ -1,16 +1,12 @@
 // A long history scrolled by touch, a day opened from it, and a comparison saved as a download.
 import assert from 'node:assert/strict';
-import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {launch} from '../browser.mjs';
 import {dayKey, history, seed} from '../fixtures.mjs';
 
 let app;
-const downloads = mkdtempSync(join(tmpdir(), 'pressmark-downloads-'));
 before(async () => {
-  app = await launch({downloads});
+  app = await launch({downloads: true});
   await app.open('?noads');
   await seed(app, {
     ...history(400),
@@ -20,10 +16,7 @@ before(async () => {
   await app.reload();
   await app.waitFor('Intro', (p) => !p.shown, 'the intro to go');
 });
-after(async () => {
-  await app.close();
-  rmSync(downloads, {recursive: true, force: true});
-});
+after(async () => { await app.close(); });
 
 const row = (i) => `History/List/Content[${i}]`;
 
@@ -64,16 +57,10 @@ test('Save of a comparison downloads a 720 x 470 PNG', async () => {
   await app.tap('History/CompareButton');
   await app.waitShown('Compare');
   await app.tap('Compare/SaveButton');
-  const until = Date.now() + 10000;
-  let files = [];
-  while (Date.now() < until) {
-    files = readdirSync(downloads).filter((f) => f.endsWith('.png'));
-    if (files.length > 0) break;
-    await new Promise((r) => setTimeout(r, 100));
-  }
+  const files = await app.downloaded((f) => f.endsWith('.png'));
   assert.equal(files.length, 1, 'one download');
   assert.match(files[0], /^\d{10}-\d{6}\.png$/);
-  const png = readFileSync(join(downloads, files[0]));
+  const png = app.download(files[0]);
   assert.equal(png.readUInt32BE(16), 720);
   assert.equal(png.readUInt32BE(20), 470);
   const said = await app.page.evaluate(() => Module.pm.overlays.said);
@@ -81,15 +68,10 @@ test('Save of a comparison downloads a 720 x 470 PNG', async () => {
 });
 
 test('Share without a share sheet downloads the picture and says where the text went', async () => {
-  const before = new Set(readdirSync(downloads));
+  const before = new Set(await app.downloaded(() => true, 0));
   await app.page.evaluate(() => { Module.pm.overlays.said.length = 0; });
   await app.tap('Compare/ShareButton');
-  const until = Date.now() + 10000;
-  let fresh = [];
-  while (Date.now() < until && fresh.length === 0) {
-    fresh = readdirSync(downloads).filter((f) => !before.has(f) && f.endsWith('.png'));
-    await new Promise((r) => setTimeout(r, 100));
-  }
+  const fresh = await app.downloaded((f) => !before.has(f) && f.endsWith('.png'));
   assert.equal(fresh.length, 1, 'the shared picture is downloaded');
   await app.page.waitForFunction(() => Module.pm.overlays.said.some((t) => t.startsWith('Downloaded')));
   const said = await app.page.evaluate(() => Module.pm.overlays.said);

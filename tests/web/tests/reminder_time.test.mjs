@@ -1,23 +1,16 @@
 // A time of day typed in the Reminders view sets the page's timer for the next time the clock
 // shows it, and quiet hours hold an hourly reminder that would fall inside them to their end.
 import assert from 'node:assert/strict';
-import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
-import {join} from 'node:path';
 import {after, before, test} from 'node:test';
 import {launch} from '../browser.mjs';
 
 let app;
-const downloads = mkdtempSync(join(tmpdir(), 'pressmark-downloads-'));
 before(async () => {
-  app = await launch({downloads});
+  app = await launch({downloads: true});
   await app.open('?noads');
   await app.waitFor('Intro', (p) => !p.shown, 'the intro to go');
 });
-after(async () => {
-  await app.close();
-  rmSync(downloads, {recursive: true, force: true});
-});
+after(async () => { await app.close(); });
 
 const pending = () => app.page.evaluate(() => Object.values(Module.pm.notify.next));
 // The next time the page's clock shows h:m, as the page would write it.
@@ -89,13 +82,9 @@ test('every day at a typed time, then quiet hours over an hourly reminder', asyn
 // of daily events at the same times, downloaded.
 test('Add to my calendar downloads the reminder as a calendar of daily events', async () => {
   await app.tap('Reminders/CalendarButton');
-  let files = [];
-  for (const until = Date.now() + 10000; files.length === 0 && Date.now() < until;) {
-    files = readdirSync(downloads).filter((f) => f === 'Pressmark-reminders.ics');
-    if (files.length === 0) await new Promise((r) => setTimeout(r, 100));
-  }
+  const files = await app.downloaded((f) => f === 'Pressmark-reminders.ics');
   assert.deepEqual(files, ['Pressmark-reminders.ics']);
-  const calendar = readFileSync(join(downloads, files[0]), 'utf8');
+  const calendar = app.download(files[0], 'utf8');
   assert.match(calendar, /^BEGIN:VCALENDAR\r\n/);
   // Long lines are folded: a line break and a space continue a line.
   const unfolded = calendar.replace(/\r\n /g, '');
@@ -120,11 +109,8 @@ test('a daily reminder fires when the page comes back after the clock passed its
   await app.waitText('Reminders/DailyTimeField', inThreeHours);
   const shownBefore = await app.page.evaluate(() => Module.pm.notify.shown.length);
 
-  await app.page.evaluate(() => {
-    const realNow = Date.now.bind(Date);
-    Date.now = () => realNow() + 4 * 3600 * 1000;
-    document.dispatchEvent(new Event('visibilitychange'));
-  });
+  await app.moveClockOn(4 * 3600 * 1000);
+  await app.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
   await app.page.waitForFunction((n) => Module.pm.notify.shown.length > n, {timeout: 5000},
                                  shownBefore);
   // And the next firing is set for the day after.

@@ -21,10 +21,7 @@ test('the first run\'s reminder is shown through the service worker', async () =
   await app.open('?noads');
   await app.page.waitForFunction(() => Module.pm.notify.timers.length > 0, {timeout: 10000});
   assert.equal(await app.page.evaluate(() => Module.pm.notify.shown.length), 0);
-  await app.page.evaluate(() => {
-    const realNow = Date.now.bind(Date);
-    Date.now = () => realNow() + 3601 * 1000;
-  });
+  await app.moveClockOn(3601 * 1000);
   await app.page.waitForFunction(() => Module.pm.notify.shown.length > 0, {timeout: 10000});
   const shown = await app.page.evaluate(() => Module.pm.notify.shown[0]);
   assert.equal(shown.title, 'Pressmark');
