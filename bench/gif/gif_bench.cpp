@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -213,6 +214,28 @@ void onePass(benchmark::State& state, std::uint32_t colours, Content content) {
     setCounters(state, 0);
 }
 
+// The wait: one table load per pixel whose address depends on what the load before it found, as
+// a coder's lookup of (current code, index) depends on the code that the last lookup found. No
+// table upkeep and no output: what any coder costs whose every pixel waits for the one before.
+// A coder whose branches guess right may do better, as its pixels after a sequence ends do not
+// wait; where they cannot guess (many short sequences), this is the least it can cost.
+void dependentLookups(benchmark::State& state, std::uint32_t colours, Content content) {
+    const TestFrame& frame = frameFor(colours, content);
+    constexpr std::uint32_t kCodes = pm::gif::LzwCodeTable::kMaxEntries;
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> next(kCodes);  // 16 KiB: in the first-level cache
+    for (auto& code : next) code = random() % kCodes;
+    std::array<std::uint32_t, 256> spread{};
+    for (std::uint32_t i = 0; i < spread.size(); ++i)
+        spread[i] = (i * 0x9E3779B1u) >> (32 - std::countr_zero(kCodes));
+    for (auto _ : state) {
+        std::uint32_t code = 0;
+        for (const auto index : frame.indices) code = next[code ^ spread[index]];
+        benchmark::DoNotOptimize(code);
+    }
+    setCounters(state, 0);
+}
+
 // Our colour lookup over the frame.
 void lookup(benchmark::State& state, std::uint32_t colours, Content content) {
     const TestFrame& frame = frameFor(colours, content);
@@ -277,6 +300,7 @@ struct Kind {
 constexpr Kind kKinds[] = {
     {"ours", oursFromPixels},   {"giflib", giflib},         {"lookup", lookup},
     {"bound", plainHashLookup}, {"coder", oursFromIndices}, {"floor", onePass},
+    {"wait", dependentLookups},
 };
 constexpr std::uint32_t kColourCounts[] = {4, 16, 256};
 
@@ -321,10 +345,12 @@ void printSummary(const SummaryReporter& reporter) {
         "\nmedian CPU ms per 1920x1080 frame; ratio = giflib / ours (goal >= %.1f); lookup = our\n"
         "colour lookup, bound = a plain per-pixel hash lookup (goal: lookup <= bound); floor = "
         "one\n"
-        "pass over the pixels; size = our output over giflib's\n",
+        "pass over the pixels; wait = one table load per pixel that waits for the last one's "
+        "result;\n"
+        "size = our output over giflib's\n",
         kGoal);
-    std::printf("%-12s %8s %8s %7s %5s %8s %8s %8s %8s %7s\n", "case", "ours", "giflib", "ratio",
-                "goal", "coder", "lookup", "bound", "floor", "size");
+    std::printf("%-12s %8s %8s %7s %5s %8s %8s %8s %8s %8s %7s\n", "case", "ours", "giflib",
+                "ratio", "goal", "coder", "lookup", "bound", "floor", "wait", "size");
     for (const auto colours : kColourCounts) {
         for (int content = kNoise; content <= kPhoto; ++content) {
             const std::string name = caseName(colours, content);
@@ -335,12 +361,12 @@ void printSummary(const SummaryReporter& reporter) {
             const bool ran = std::any_of(std::begin(kKinds), std::end(kKinds),
                                          [&](const Kind& k) { return !std::isnan(time(k.name)); });
             if (!ran) continue;
-            std::printf("%-12s %8.2f %8.2f %7.2f %5s %8.2f %8.2f %8.2f %8.3f %7.4f\n", name.c_str(),
-                        ours, yardstick, ratio,
+            std::printf("%-12s %8.2f %8.2f %7.2f %5s %8.2f %8.2f %8.2f %8.3f %8.2f %7.4f\n",
+                        name.c_str(), ours, yardstick, ratio,
                         std::isnan(ratio) ? "-"
                         : ratio >= kGoal  ? "met"
                                           : "MISS",
-                        time("coder"), time("lookup"), time("bound"), time("floor"),
+                        time("coder"), time("lookup"), time("bound"), time("floor"), time("wait"),
                         reporter.bytes(name + "/ours") / reporter.bytes(name + "/giflib"));
         }
     }
