@@ -162,16 +162,20 @@ void NotificationManagerScript::restoreSettings() {
         }
     }
     services().log->log("Sending Reminder...");
-    platform::RepeatingNotification reminder;
-    try {
-        reminder = buildReminder();
-    } catch (const std::out_of_range& e) {
-        sayFailure(kUnreadableToast, e.what());
-        return;
-    }
+    const auto reminder = reminderOrSay();
+    if (!reminder) return;
     // Whatever an earlier run left scheduled gives way to this launch's one reminder.
     services().notifications->cancelAll();
-    services().notifications->sendRepeating(reminder, kChannelId);
+    services().notifications->sendRepeating(*reminder, kChannelId);
+}
+
+std::optional<platform::RepeatingNotification> NotificationManagerScript::reminderOrSay() {
+    try {
+        return buildReminder();
+    } catch (const std::out_of_range& e) {
+        sayFailure(kUnreadableToast, e.what());
+        return std::nullopt;
+    }
 }
 
 platform::RepeatingNotification NotificationManagerScript::buildReminder() const {
@@ -197,7 +201,8 @@ platform::RepeatingNotification NotificationManagerScript::buildReminder() const
 }
 
 void NotificationManagerScript::SendRepeatingNotification() {
-    services().notifications->sendRepeating(buildReminder(), kChannelId);
+    if (const auto reminder = reminderOrSay())
+        services().notifications->sendRepeating(*reminder, kChannelId);
 }
 
 void NotificationManagerScript::OnEnabledToggle() {
@@ -272,9 +277,10 @@ void NotificationManagerScript::OnQuietHoursEdit() {
 
 void NotificationManagerScript::SaveCalendar() {
     const auto& s = services();
-    const platform::RepeatingNotification reminder = buildReminder();
-    const auto calendar = core::reminderCalendar(reminder.rule(), s.clock->localNow(),
-                                                 {reminder.text, reminder.text}, utcStamp());
+    const auto reminder = reminderOrSay();
+    if (!reminder) return;
+    const auto calendar = core::reminderCalendar(reminder->rule(), s.clock->localNow(),
+                                                 {reminder->text, reminder->text}, utcStamp());
     if (!calendar) {
         ShowToast(*s.bridge, s.tr(kNoCalendarToast));
         return;

@@ -60,6 +60,10 @@ class NotificationManagerScript final : public engine::Controller {
   private:
     // Throws std::out_of_range when ReminderMinutesIndex has no entry in MinutesList.
     [[nodiscard]] platform::RepeatingNotification buildReminder() const;
+    // buildReminder, or nullopt after saying that the settings could not be read: every
+    // handler that schedules or exports the reminder goes through here, so such an index is
+    // said where the user acts and the handler goes on to save the rest of the choice.
+    [[nodiscard]] std::optional<platform::RepeatingNotification> reminderOrSay();
     void SendRepeatingNotification();
     void SaveSettings();
     void restoreSettings();
