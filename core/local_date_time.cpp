@@ -7,8 +7,6 @@
 namespace pm::core {
 namespace {
 
-constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
-
 // Days from 0001-01-01 to the given civil date (after the well-known era-based algorithm).
 std::int64_t daysFromCivil(int y, int m, int d) {
     y -= m <= 2 ? 1 : 0;

@@ -9,6 +9,9 @@
 
 namespace pm::core {
 
+inline constexpr std::int64_t kMicrosPerMinute = 60'000'000;
+inline constexpr std::int64_t kMicrosPerDay = 24 * 60 * kMicrosPerMinute;
+
 // A span of time in whole microseconds; its components are those of a time span on a clock face
 // (minutes 0..59 within the hour, seconds 0..59 within the minute), sign carried by every part.
 struct TimeSpan {

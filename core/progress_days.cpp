@@ -10,7 +10,6 @@
 namespace pm::core {
 
 namespace {
-constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
 
 std::optional<int> digitsAt(std::string_view text, std::size_t from, std::size_t count) {
     int value = 0;

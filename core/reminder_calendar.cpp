@@ -9,8 +9,6 @@
 namespace pm::core {
 namespace {
 
-constexpr std::int64_t kMicrosPerMinute = 60'000'000;
-constexpr std::int64_t kMicrosPerDay = std::int64_t{kMinutesPerDay} * kMicrosPerMinute;
 constexpr std::size_t kMaxLineOctets = 75;
 
 // The minutes of the day a reminder fires at once its firings have settled: a firing held to the

@@ -6,9 +6,6 @@ namespace pm::core {
 
 namespace {
 
-constexpr std::int64_t kMicrosPerMinute = 60'000'000;
-constexpr std::int64_t kMicrosPerDay = kMinutesPerDay * kMicrosPerMinute;
-
 int minuteOf(const LocalDateTime& t) {
     return t.hour * 60 + t.minute;
 }

@@ -21,9 +21,6 @@ namespace pm::app::sim {
 
 namespace {
 
-constexpr std::int64_t kMicrosPerDay = 86'400'000'000;
-
-
 std::uint32_t hash(std::uint32_t x) {
     x ^= x >> 16;
     x *= 0x7feb352dU;
@@ -118,8 +115,8 @@ void generateHistory(const HistoryShape& shape, const std::filesystem::path& dat
     };
     std::vector<Photo> photos;
     for (int d = 0; d < shape.days; ++d) {
-        const core::LocalDateTime day =
-            today.date().plusMicros(-static_cast<std::int64_t>(shape.days - 1 - d) * kMicrosPerDay);
+        const core::LocalDateTime day = today.date().plusMicros(
+            -static_cast<std::int64_t>(shape.days - 1 - d) * core::kMicrosPerDay);
         const std::string key = core::dayKey(day);
         const int entries = std::uniform_int_distribution<int>(1, 8)(rng);
         std::vector<std::string> lines{"0"};
