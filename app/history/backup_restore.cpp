@@ -39,9 +39,8 @@ void BackupManager::pickAndRestore() {
     s.log->log("restore: asking for a file");
     StatusText->setText(s.tr("Choose the backup file to restore"));
     s.share->pick(".zip,application/zip", core::kMaxBackupBytes, folder,
-                  [this, folder](const fs::path& file) {
-                      if (busy_) return;
-                      restoreFile(file);
+                  [this](const fs::path& file) {
+                      if (!busy_) restoreFile(file);
                       // The restore has read what it needs: the copy only takes memory.
                       std::error_code ec;
                       fs::remove(file, ec);
