@@ -375,7 +375,7 @@ std::uint64_t countShownIn(std::string_view shown) {
 }
 
 std::string fillIn(std::string_view text,
-                   std::initializer_list<std::pair<std::string_view, std::string>> values) {
+                   std::span<const std::pair<std::string_view, std::string>> values) {
     std::string out;
     out.reserve(text.size());
     std::size_t pos = 0;
@@ -386,8 +386,8 @@ std::string fillIn(std::string_view text,
         if (close == std::string_view::npos) break;
         const std::string_view name = text.substr(open + 1, close - open - 1);
         out.append(text.substr(pos, open - pos));
-        const auto* v = std::find_if(values.begin(), values.end(),
-                                     [&](const auto& kv) { return kv.first == name; });
+        const auto v = std::find_if(values.begin(), values.end(),
+                                    [&](const auto& kv) { return kv.first == name; });
         if (v != values.end())
             out += v->second;
         else

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -88,7 +89,11 @@ class MessageCatalog {
 // `text` with each "{name}" replaced by its value, e.g. fillIn("{n} days", {{"n", "3"}}). A
 // name without a value stays as it is, so a translation's mistake shows rather than vanishes.
 [[nodiscard]] std::string fillIn(
-    std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values);
+    std::string_view text, std::span<const std::pair<std::string_view, std::string>> values);
+[[nodiscard]] inline std::string fillIn(
+    std::string_view text, std::initializer_list<std::pair<std::string_view, std::string>> values) {
+    return fillIn(text, std::span(values.begin(), values.size()));
+}
 
 // The count a number as shown stands for, to choose its plural form by: its digits, whatever
 // group separators or sign the culture put around them ("1.000" is 1000, "-1" is 1). A count

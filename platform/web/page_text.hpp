@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,10 +16,11 @@ namespace pm::platform::web {
 using TextFields = std::vector<std::pair<std::string, std::string>>;
 using Say = std::function<void(const std::string& english, const TextFields& fields)>;
 
-// `text` (already translated) with every field filled in.
-inline std::string filledIn(std::string text, const TextFields& fields) {
-    for (const auto& [name, value] : fields) text = core::fillIn(text, {{name, value}});
-    return text;
+// `text` (already translated) with every field filled in, in one pass: a value that holds
+// "{name}" itself stays as it is.
+inline std::string filledIn(const std::string& text, const TextFields& fields) {
+    std::vector<std::pair<std::string_view, std::string>> values(fields.begin(), fields.end());
+    return core::fillIn(text, values);
 }
 
 }  // namespace pm::platform::web
