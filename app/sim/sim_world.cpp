@@ -430,8 +430,8 @@ void SimWorld::expectColour(const Command& c) {
         return static_cast<std::uint8_t>(std::stoi(w[6].text.substr(at, 2), nullptr, 16));
     };
     const std::uint8_t r = channel(0), g = channel(2), b = channel(4);
-    const auto drawn =
-        pictures().render(engine().scene(), device_.bridge.toasts, engine().interaction().state());
+    const auto drawn = pictures().render(engine().scene(), device_.bridge.toastsOnScreen(),
+                                         engine().interaction().state());
     if (!drawn) throw Skipped("this runner was built without the renderer");
     const platform::Texture& shot = *drawn;
     int count = 0;
@@ -449,8 +449,8 @@ void SimWorld::expectColour(const Command& c) {
 }
 
 void SimWorld::screenshot(const std::filesystem::path& file) {
-    const auto shot =
-        pictures().render(engine().scene(), device_.bridge.toasts, engine().interaction().state());
+    const auto shot = pictures().render(engine().scene(), device_.bridge.toastsOnScreen(),
+                                        engine().interaction().state());
     if (!shot) throw Failure("this runner was built without the renderer");
     const std::filesystem::path where = file.is_absolute() ? file : previousCwd_ / file;
     core::writeAllBytesAtomic(where, platform::encodePng(*shot));

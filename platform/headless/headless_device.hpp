@@ -21,7 +21,7 @@ struct HeadlessDevice {
     RecordingAudio audio{clock};
     PngImages images;
     HeadlessScreen screen;
-    RecordingBridge bridge;
+    RecordingBridge bridge{clock};
     RecordingNotifications notifications;
     RecordingShareSheet share;
     SyntheticCamera camera{clock, 1};

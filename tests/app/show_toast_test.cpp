@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/manual_clock.hpp"
 #include "platform/headless/recording_bridge.hpp"
 
 #include <stdexcept>
@@ -73,7 +74,8 @@ TEST(ShowToast, AMakeTextThatGivesNoObjectFailsBeforeShowing) {
 }
 
 TEST(ShowToast, TheHeadlessBridgeRecordsTheCallsInOrderAndTheToast) {
-    platform::headless::RecordingBridge bridge;
+    platform::headless::ManualClock clock;
+    platform::headless::RecordingBridge bridge{clock};
     ShowToast(bridge, "Stay tuned!");
     EXPECT_EQ(bridge.toasts, (std::vector<std::string>{"Stay tuned!"}));
     ASSERT_EQ(bridge.calls.size(), 5u);
@@ -84,6 +86,24 @@ TEST(ShowToast, TheHeadlessBridgeRecordsTheCallsInOrderAndTheToast) {
     EXPECT_NE(bridge.calls[3].find(", \"Stay tuned!\", 1)"), std::string::npos);
     EXPECT_EQ(bridge.calls[4].rfind("call android.widget.Toast#", 0), 0u);
     EXPECT_EQ(bridge.calls[4].substr(bridge.calls[4].size() - 7), ".show()");
+}
+
+// The runner draws its pictures with the toast on screen: the second of two toasts shown at once
+// waits for the first to go, as in a window, instead of both standing at the same place.
+TEST(ShowToast, TheHeadlessBridgeHasOneToastOnScreenAtATime) {
+    platform::headless::ManualClock clock;
+    platform::headless::RecordingBridge bridge{clock};
+    ShowToast(bridge, "first");
+    ShowToast(bridge, "second");
+    const struct {
+        double at;
+        std::vector<std::string> onScreen;
+    } cases[] = {{0, {"first"}}, {3.4, {"first"}}, {3.6, {"second"}}, {6.9, {"second"}}, {7.1, {}}};
+    for (const auto& c : cases) {
+        clock.set(c.at);
+        EXPECT_EQ(bridge.toastsOnScreen(), c.onScreen) << "at " << c.at << " s";
+    }
+    EXPECT_EQ(bridge.toasts, (std::vector<std::string>{"first", "second"}));
 }
 
 }  // namespace
