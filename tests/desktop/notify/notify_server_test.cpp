@@ -157,7 +157,10 @@ TEST_F(LiveServer, FiringsMissedWhileClosedGiveOneNotificationAtTheNextStart) {
 }
 
 // Before, each due reminder was shown in turn and the worker looked at the stop flag only after
-// the whole batch: 100,000 of them kept the program from quitting for minutes.
+// the whole batch: 100,000 of them kept the program from quitting for minutes. They repeat hourly,
+// so that none falls due again while the test looks: with a period of a minute, those whose i + 1
+// is 59 modulo 60 fell due again a second after the start and, in a slow run that had not shown
+// the first notification yet, took its place (R478 instead of R499).
 TEST_F(LiveServer, ManyRemindersDueTogetherGiveOneNotificationAndQuittingIsPrompt) {
     const auto now = clock_.localNow();
     const auto writeDue = [&](int count) {
@@ -165,7 +168,7 @@ TEST_F(LiveServer, ManyRemindersDueTogetherGiveOneNotificationAndQuittingIsPromp
         s.registerChannel(channel());
         for (int i = 0; i < count; ++i)
             s.reminders.push_back({"1", reminder("R" + std::to_string(i),
-                                                 now.plusMicros(-1'000'000LL * (i + 1)), 60)});
+                                                 now.plusMicros(-1'000'000LL * (i + 1)), 3600)});
         fs::create_directories(stateFile().parent_path());
         core::writeAllTextAtomic(stateFile(), s.toJson());
     };
